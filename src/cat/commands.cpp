@@ -1,23 +1,35 @@
 #include "cat/commands.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
-
-#include <fmt/format.h>
 
 namespace rigpanel::cat {
 namespace {
 
 struct ModeCode {
-    std::string_view name;
-    char code;
+  std::string_view name;
+  char code;
 };
 
 constexpr std::array<ModeCode, 15> MODE_CODES{{
-    {"LSB", '1'},     {"USB", '2'},    {"CW-U", '3'},   {"FM", '4'},      {"AM", '5'},
-    {"RTTY-L", '6'},  {"CW-L", '7'},   {"DATA-L", '8'}, {"RTTY-U", '9'},  {"DATA-FM", 'A'},
-    {"FM-N", 'B'},    {"DATA-U", 'C'}, {"AM-N", 'D'},   {"PSK", 'E'},     {"D-FM-N", 'F'},
+    {"LSB", '1'},
+    {"USB", '2'},
+    {"CW-U", '3'},
+    {"FM", '4'},
+    {"AM", '5'},
+    {"RTTY-L", '6'},
+    {"CW-L", '7'},
+    {"DATA-L", '8'},
+    {"RTTY-U", '9'},
+    {"DATA-FM", 'A'},
+    {"FM-N", 'B'},
+    {"DATA-U", 'C'},
+    {"AM-N", 'D'},
+    {"PSK", 'E'},
+    {"D-FM-N", 'F'},
 }};
 
 constexpr std::string_view UNKNOWN_MODE = "UNK";
@@ -26,129 +38,131 @@ int bit(bool value) { return value ? 1 : 0; }
 
 // Panel AGC index (OFF, AUTO, FAST, MID, SLOW) to the radio's code.
 int agc_code(std::uint8_t index) {
-    switch (index) {
-        case 1: return 4;
-        case 2: return 1;
-        case 3: return 2;
-        case 4: return 3;
-        default: return 0;
-    }
+  switch (index) {
+    case 1: return 4;
+    case 2: return 1;
+    case 3: return 2;
+    case 4: return 3;
+    default: return 0;
+  }
 }
 
 char af_scope_db_char(std::uint8_t db) {
-    if (db == 0) return '0';
-    if (db == 10) return '1';
-    return '2';
+  if (db == 0) return '0';
+  if (db == 10) return '1';
+  return '2';
 }
 
 char af_scope_time_char(std::uint32_t ms) {
-    switch (ms) {
-        case 1: return '0';
-        case 3: return '1';
-        case 10: return '2';
-        case 30: return '3';
-        case 100: return '4';
-        default: return '5';
-    }
+  switch (ms) {
+    case 1: return '0';
+    case 3: return '1';
+    case 10: return '2';
+    case 30: return '3';
+    case 100: return '4';
+    default: return '5';
+  }
 }
 
 using Text = std::optional<std::string>;
 
 struct Formatter {
-    Text operator()(const command::SetPower& c) const { return fmt::format("PS{};", bit(c.on)); }
-    Text operator()(const command::SetLock& c) const { return fmt::format("LK{};", bit(c.on)); }
-    Text operator()(const command::SetVfoAFreq& c) const { return fmt::format("FA{:09};", c.hz); }
-    Text operator()(const command::SetVfoBFreq& c) const { return fmt::format("FB{:09};", c.hz); }
-    Text operator()(const command::SetMainMode& c) const {
-        const auto code = mode_to_cat_code(c.mode);
-        if (!code) return std::nullopt;
-        return fmt::format("MD0{};", *code);
-    }
-    Text operator()(const command::SelectRfSqlControl& c) const {
-        return std::string(c.sql ? "EX0301021;" : "EX0301020;");
-    }
-    Text operator()(const command::SetAfGain& c) const { return fmt::format("AG0{:03};", c.value); }
-    Text operator()(const command::SetRfGain& c) const { return fmt::format("RG0{:03};", c.value); }
-    Text operator()(const command::SetSquelch& c) const {
-        return fmt::format("SQ0{:03};", std::min<unsigned>(c.value, 100));
-    }
-    Text operator()(const command::SetMicGain& c) const { return fmt::format("MG{:03};", c.value); }
-    Text operator()(const command::SetTxPower& c) const { return fmt::format("PC{:03};", c.value); }
-    Text operator()(const command::SelectVfoA&) const { return std::string("VS0;"); }
-    Text operator()(const command::SelectVfoB&) const { return std::string("VS1;"); }
-    Text operator()(const command::SwapVfos&) const { return std::string("SV;"); }
-    Text operator()(const command::CopyVfoAToB&) const { return std::string("AB;"); }
-    Text operator()(const command::SetSplit& c) const { return fmt::format("FT{};", bit(c.on)); }
-    Text operator()(const command::SetNoiseReduction& c) const {
-        if (c.level == 0) return std::string("NR00;");
-        return fmt::format("NR01;RL0{:02};", c.level);
-    }
-    Text operator()(const command::SetNarrow& c) const { return fmt::format("NA0{};", bit(c.on)); }
-    Text operator()(const command::SetNoiseBlanker& c) const { return fmt::format("NB0{};", bit(c.on)); }
-    Text operator()(const command::SetNotch& c) const { return fmt::format("BC0{};", bit(c.on)); }
-    Text operator()(const command::SetWidth& c) const { return fmt::format("SH00{:02};", c.id); }
-    Text operator()(const command::SetAgc& c) const { return fmt::format("GT0{};", agc_code(c.index)); }
-    Text operator()(const command::SetAttenuator& c) const { return fmt::format("RA0{};", c.step); }
-    Text operator()(const command::SetPreamp& c) const { return fmt::format("PA0{};", c.step); }
-    Text operator()(const command::SetScopeSpeed& c) const { return fmt::format("SS00{}0000;", c.index); }
-    Text operator()(const command::SetScopeSpan& c) const { return fmt::format("SS05{}0000;", c.index); }
-    Text operator()(const command::SetScopeLevel& c) const {
-        // "{:04.1}" would be one significant digit in fmt; the radio wants one decimal place.
-        return fmt::format("SS04{}{:04.1f};", c.db < 0.0f ? '-' : '+', std::fabs(c.db));
-    }
-    Text operator()(const command::SetScopeMode& c) const { return fmt::format("SS06{:X}0000;", c.mode); }
-    Text operator()(const command::SetAfScope& c) const {
-        const char level = af_scope_db_char(c.level_db);
-        return fmt::format("SS07{}{}{}{}0;", af_scope_db_char(c.att_db), level, af_scope_time_char(c.time_ms),
-                           level);
-    }
-    Text operator()(const command::SetClock& c) const {
-        return fmt::format("DT0{:04}{:02}{:02};DT1{:02}{:02}{:02};", c.year, c.month, c.day, c.hour, c.minute,
-                           c.second);
-    }
-    Text operator()(const command::SetTransmit& c) const { return fmt::format("TX{};", bit(c.on)); }
-    Text operator()(const command::SetTuner& c) const { return fmt::format("AC00{};", bit(c.on)); }
-    Text operator()(const command::StartTune&) const { return std::string("AC003;"); }
-    Text operator()(const command::ScanUp&) const { return std::nullopt; }
-    Text operator()(const command::ScanDown&) const { return std::nullopt; }
-    Text operator()(const command::ScanStop&) const { return std::nullopt; }
-    Text operator()(const command::SetScanLevel&) const { return std::nullopt; }
+  Text operator()(const command::SetPower& c) const { return fmt::format("PS{};", bit(c.on)); }
+  Text operator()(const command::SetLock& c) const { return fmt::format("LK{};", bit(c.on)); }
+  Text operator()(const command::SetVfoAFreq& c) const { return fmt::format("FA{:09};", c.hz); }
+  Text operator()(const command::SetVfoBFreq& c) const { return fmt::format("FB{:09};", c.hz); }
+  Text operator()(const command::SetMainMode& c) const {
+    const auto code = mode_to_cat_code(c.mode);
+    if (!code) return std::nullopt;
+    return fmt::format("MD0{};", *code);
+  }
+  Text operator()(const command::SelectRfSqlControl& c) const {
+    return std::string(c.sql ? "EX0301021;" : "EX0301020;");
+  }
+  Text operator()(const command::SetAfGain& c) const { return fmt::format("AG0{:03};", c.value); }
+  Text operator()(const command::SetRfGain& c) const { return fmt::format("RG0{:03};", c.value); }
+  Text operator()(const command::SetSquelch& c) const {
+    return fmt::format("SQ0{:03};", std::min<unsigned>(c.value, 100));
+  }
+  Text operator()(const command::SetMicGain& c) const { return fmt::format("MG{:03};", c.value); }
+  Text operator()(const command::SetTxPower& c) const { return fmt::format("PC{:03};", c.value); }
+  Text operator()(const command::SelectVfoA&) const { return std::string("VS0;"); }
+  Text operator()(const command::SelectVfoB&) const { return std::string("VS1;"); }
+  Text operator()(const command::SwapVfos&) const { return std::string("SV;"); }
+  Text operator()(const command::CopyVfoAToB&) const { return std::string("AB;"); }
+  Text operator()(const command::SetSplit& c) const { return fmt::format("FT{};", bit(c.on)); }
+  Text operator()(const command::SetNoiseReduction& c) const {
+    if (c.level == 0) return std::string("NR00;");
+    return fmt::format("NR01;RL0{:02};", c.level);
+  }
+  Text operator()(const command::SetNarrow& c) const { return fmt::format("NA0{};", bit(c.on)); }
+  Text operator()(const command::SetNoiseBlanker& c) const { return fmt::format("NB0{};", bit(c.on)); }
+  Text operator()(const command::SetNotch& c) const { return fmt::format("BC0{};", bit(c.on)); }
+  Text operator()(const command::SetWidth& c) const { return fmt::format("SH00{:02};", c.id); }
+  Text operator()(const command::SetAgc& c) const { return fmt::format("GT0{};", agc_code(c.index)); }
+  Text operator()(const command::SetAttenuator& c) const { return fmt::format("RA0{};", c.step); }
+  Text operator()(const command::SetPreamp& c) const { return fmt::format("PA0{};", c.step); }
+  Text operator()(const command::SetScopeSpeed& c) const { return fmt::format("SS00{}0000;", c.index); }
+  Text operator()(const command::SetScopeSpan& c) const { return fmt::format("SS05{}0000;", c.index); }
+  Text operator()(const command::SetScopeLevel& c) const {
+    // "{:04.1}" would be one significant digit in fmt; the radio wants one decimal place.
+    return fmt::format("SS04{}{:04.1f};", c.db < 0.0f ? '-' : '+', std::fabs(c.db));
+  }
+  Text operator()(const command::SetScopeMode& c) const { return fmt::format("SS06{:X}0000;", c.mode); }
+  Text operator()(const command::SetAfScope& c) const {
+    const char level = af_scope_db_char(c.level_db);
+    return fmt::format("SS07{}{}{}{}0;", af_scope_db_char(c.att_db), level, af_scope_time_char(c.time_ms),
+                       level);
+  }
+  Text operator()(const command::SetClock& c) const {
+    return fmt::format("DT0{:04}{:02}{:02};DT1{:02}{:02}{:02};", c.year, c.month, c.day, c.hour, c.minute,
+                       c.second);
+  }
+  Text operator()(const command::SetTransmit& c) const { return fmt::format("TX{};", bit(c.on)); }
+  Text operator()(const command::SetTuner& c) const { return fmt::format("AC00{};", bit(c.on)); }
+  Text operator()(const command::StartTune&) const { return std::string("AC003;"); }
+  Text operator()(const command::ScanUp&) const { return std::nullopt; }
+  Text operator()(const command::ScanDown&) const { return std::nullopt; }
+  Text operator()(const command::ScanStop&) const { return std::nullopt; }
+  Text operator()(const command::SetScanLevel&) const { return std::nullopt; }
 };
 
 struct GroupOf {
-    AnswerGroup operator()(const command::SetVfoAFreq&) const { return AnswerGroup::Vfo; }
-    AnswerGroup operator()(const command::SetVfoBFreq&) const { return AnswerGroup::Vfo; }
-    AnswerGroup operator()(const command::SetMainMode&) const { return AnswerGroup::Vfo; }
-    AnswerGroup operator()(const command::SelectVfoA&) const { return AnswerGroup::Vfo; }
-    AnswerGroup operator()(const command::SelectVfoB&) const { return AnswerGroup::Vfo; }
-    AnswerGroup operator()(const command::SwapVfos&) const { return AnswerGroup::Vfo; }
-    AnswerGroup operator()(const command::CopyVfoAToB&) const { return AnswerGroup::Vfo; }
-    AnswerGroup operator()(const command::SetSplit&) const { return AnswerGroup::Vfo; }
+  AnswerGroup operator()(const command::SetVfoAFreq&) const { return AnswerGroup::Vfo; }
+  AnswerGroup operator()(const command::SetVfoBFreq&) const { return AnswerGroup::Vfo; }
+  AnswerGroup operator()(const command::SetMainMode&) const { return AnswerGroup::Vfo; }
+  AnswerGroup operator()(const command::SelectVfoA&) const { return AnswerGroup::Vfo; }
+  AnswerGroup operator()(const command::SelectVfoB&) const { return AnswerGroup::Vfo; }
+  AnswerGroup operator()(const command::SwapVfos&) const { return AnswerGroup::Vfo; }
+  AnswerGroup operator()(const command::CopyVfoAToB&) const { return AnswerGroup::Vfo; }
+  AnswerGroup operator()(const command::SetSplit&) const { return AnswerGroup::Vfo; }
 
-    AnswerGroup operator()(const command::SelectRfSqlControl&) const { return AnswerGroup::Level; }
-    AnswerGroup operator()(const command::SetAfGain&) const { return AnswerGroup::Level; }
-    AnswerGroup operator()(const command::SetRfGain&) const { return AnswerGroup::Level; }
-    AnswerGroup operator()(const command::SetSquelch&) const { return AnswerGroup::Level; }
-    AnswerGroup operator()(const command::SetMicGain&) const { return AnswerGroup::Level; }
-    AnswerGroup operator()(const command::SetTxPower&) const { return AnswerGroup::Level; }
+  AnswerGroup operator()(const command::SelectRfSqlControl&) const { return AnswerGroup::Level; }
+  AnswerGroup operator()(const command::SetAfGain&) const { return AnswerGroup::Level; }
+  AnswerGroup operator()(const command::SetRfGain&) const { return AnswerGroup::Level; }
+  AnswerGroup operator()(const command::SetSquelch&) const { return AnswerGroup::Level; }
+  AnswerGroup operator()(const command::SetMicGain&) const { return AnswerGroup::Level; }
+  AnswerGroup operator()(const command::SetTxPower&) const { return AnswerGroup::Level; }
 
-    AnswerGroup operator()(const command::SetNoiseReduction&) const { return AnswerGroup::Dsp; }
-    AnswerGroup operator()(const command::SetNarrow&) const { return AnswerGroup::Dsp; }
-    AnswerGroup operator()(const command::SetNoiseBlanker&) const { return AnswerGroup::Dsp; }
-    AnswerGroup operator()(const command::SetNotch&) const { return AnswerGroup::Dsp; }
-    AnswerGroup operator()(const command::SetWidth&) const { return AnswerGroup::Dsp; }
-    AnswerGroup operator()(const command::SetAgc&) const { return AnswerGroup::Dsp; }
-    AnswerGroup operator()(const command::SetAttenuator&) const { return AnswerGroup::Dsp; }
-    AnswerGroup operator()(const command::SetPreamp&) const { return AnswerGroup::Dsp; }
-    AnswerGroup operator()(const command::SetScopeSpeed&) const { return AnswerGroup::Dsp; }
-    AnswerGroup operator()(const command::SetScopeSpan&) const { return AnswerGroup::Dsp; }
-    AnswerGroup operator()(const command::SetScopeLevel&) const { return AnswerGroup::Dsp; }
-    AnswerGroup operator()(const command::SetScopeMode&) const { return AnswerGroup::Dsp; }
-    AnswerGroup operator()(const command::SetAfScope&) const { return AnswerGroup::Dsp; }
+  AnswerGroup operator()(const command::SetNoiseReduction&) const { return AnswerGroup::Dsp; }
+  AnswerGroup operator()(const command::SetNarrow&) const { return AnswerGroup::Dsp; }
+  AnswerGroup operator()(const command::SetNoiseBlanker&) const { return AnswerGroup::Dsp; }
+  AnswerGroup operator()(const command::SetNotch&) const { return AnswerGroup::Dsp; }
+  AnswerGroup operator()(const command::SetWidth&) const { return AnswerGroup::Dsp; }
+  AnswerGroup operator()(const command::SetAgc&) const { return AnswerGroup::Dsp; }
+  AnswerGroup operator()(const command::SetAttenuator&) const { return AnswerGroup::Dsp; }
+  AnswerGroup operator()(const command::SetPreamp&) const { return AnswerGroup::Dsp; }
+  AnswerGroup operator()(const command::SetScopeSpeed&) const { return AnswerGroup::Dsp; }
+  AnswerGroup operator()(const command::SetScopeSpan&) const { return AnswerGroup::Dsp; }
+  AnswerGroup operator()(const command::SetScopeLevel&) const { return AnswerGroup::Dsp; }
+  AnswerGroup operator()(const command::SetScopeMode&) const { return AnswerGroup::Dsp; }
+  AnswerGroup operator()(const command::SetAfScope&) const { return AnswerGroup::Dsp; }
 
-    // Power, lock, clock, transmit, tuner and the scan commands.
-    template <typename Other>
-    AnswerGroup operator()(const Other&) const { return AnswerGroup::Status; }
+  // Power, lock, clock, transmit, tuner and the scan commands.
+  template <typename Other>
+  AnswerGroup operator()(const Other&) const {
+    return AnswerGroup::Status;
+  }
 };
 
 }  // namespace
@@ -158,21 +172,21 @@ AnswerGroup CatCommand::answer_group() const { return std::visit(GroupOf{}, as_v
 AnswerGroup answer_group(const CatCommand& command) { return command.answer_group(); }
 
 std::optional<std::string> format_cat_command(const CatCommand& command) {
-    return std::visit(Formatter{}, command.as_variant());
+  return std::visit(Formatter{}, command.as_variant());
 }
 
 std::optional<char> mode_to_cat_code(std::string_view mode_name) {
-    for (const auto& entry : MODE_CODES) {
-        if (entry.name == mode_name) return entry.code;
-    }
-    return std::nullopt;
+  for (const auto& entry : MODE_CODES) {
+    if (entry.name == mode_name) return entry.code;
+  }
+  return std::nullopt;
 }
 
 std::string_view cat_code_to_mode(char code) {
-    for (const auto& entry : MODE_CODES) {
-        if (entry.code == code) return entry.name;
-    }
-    return UNKNOWN_MODE;
+  for (const auto& entry : MODE_CODES) {
+    if (entry.code == code) return entry.name;
+  }
+  return UNKNOWN_MODE;
 }
 
 }  // namespace rigpanel::cat

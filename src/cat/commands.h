@@ -14,66 +14,165 @@ enum class AnswerGroup : std::uint8_t { Status, Vfo, Level, Dsp, Meter };
 
 // One payload struct per request. Level-type payloads are called `value`.
 namespace command {
-struct SetPower { bool on = false; bool operator==(const SetPower&) const = default; };
-struct SetLock { bool on = false; bool operator==(const SetLock&) const = default; };
-struct SetVfoAFreq { std::uint32_t hz = 0; bool operator==(const SetVfoAFreq&) const = default; };
-struct SetVfoBFreq { std::uint32_t hz = 0; bool operator==(const SetVfoBFreq&) const = default; };
+struct SetPower {
+  bool on = false;
+  bool operator==(const SetPower&) const = default;
+};
+struct SetLock {
+  bool on = false;
+  bool operator==(const SetLock&) const = default;
+};
+struct SetVfoAFreq {
+  std::uint32_t hz = 0;
+  bool operator==(const SetVfoAFreq&) const = default;
+};
+struct SetVfoBFreq {
+  std::uint32_t hz = 0;
+  bool operator==(const SetVfoBFreq&) const = default;
+};
 // Mode name as the panel knows it; a name without a mode code sends nothing.
-struct SetMainMode { std::string mode; bool operator==(const SetMainMode&) const = default; };
+struct SetMainMode {
+  std::string mode;
+  bool operator==(const SetMainMode&) const = default;
+};
 // false: the RF/SQL knob is RF gain, true: squelch.
-struct SelectRfSqlControl { bool sql = false; bool operator==(const SelectRfSqlControl&) const = default; };
-struct SetAfGain { std::uint8_t value = 0; bool operator==(const SetAfGain&) const = default; };
-struct SetRfGain { std::uint8_t value = 0; bool operator==(const SetRfGain&) const = default; };
-struct SetSquelch { std::uint8_t value = 0; bool operator==(const SetSquelch&) const = default; };
-struct SetMicGain { std::uint8_t value = 0; bool operator==(const SetMicGain&) const = default; };
+struct SelectRfSqlControl {
+  bool sql = false;
+  bool operator==(const SelectRfSqlControl&) const = default;
+};
+struct SetAfGain {
+  std::uint8_t value = 0;
+  bool operator==(const SetAfGain&) const = default;
+};
+struct SetRfGain {
+  std::uint8_t value = 0;
+  bool operator==(const SetRfGain&) const = default;
+};
+struct SetSquelch {
+  std::uint8_t value = 0;
+  bool operator==(const SetSquelch&) const = default;
+};
+struct SetMicGain {
+  std::uint8_t value = 0;
+  bool operator==(const SetMicGain&) const = default;
+};
 // Transmit power in watts.
-struct SetTxPower { std::uint8_t value = 0; bool operator==(const SetTxPower&) const = default; };
-struct SelectVfoA { bool operator==(const SelectVfoA&) const = default; };
-struct SelectVfoB { bool operator==(const SelectVfoB&) const = default; };
-struct SwapVfos { bool operator==(const SwapVfos&) const = default; };
-struct CopyVfoAToB { bool operator==(const CopyVfoAToB&) const = default; };
-struct SetSplit { bool on = false; bool operator==(const SetSplit&) const = default; };
+struct SetTxPower {
+  std::uint8_t value = 0;
+  bool operator==(const SetTxPower&) const = default;
+};
+struct SelectVfoA {
+  bool operator==(const SelectVfoA&) const = default;
+};
+struct SelectVfoB {
+  bool operator==(const SelectVfoB&) const = default;
+};
+struct SwapVfos {
+  bool operator==(const SwapVfos&) const = default;
+};
+struct CopyVfoAToB {
+  bool operator==(const CopyVfoAToB&) const = default;
+};
+struct SetSplit {
+  bool on = false;
+  bool operator==(const SetSplit&) const = default;
+};
 // 0 switches noise reduction off.
-struct SetNoiseReduction { std::uint8_t level = 0; bool operator==(const SetNoiseReduction&) const = default; };
-struct SetNarrow { bool on = false; bool operator==(const SetNarrow&) const = default; };
-struct SetNoiseBlanker { bool on = false; bool operator==(const SetNoiseBlanker&) const = default; };
-struct SetNotch { bool on = false; bool operator==(const SetNotch&) const = default; };
+struct SetNoiseReduction {
+  std::uint8_t level = 0;
+  bool operator==(const SetNoiseReduction&) const = default;
+};
+struct SetNarrow {
+  bool on = false;
+  bool operator==(const SetNarrow&) const = default;
+};
+struct SetNoiseBlanker {
+  bool on = false;
+  bool operator==(const SetNoiseBlanker&) const = default;
+};
+struct SetNotch {
+  bool on = false;
+  bool operator==(const SetNotch&) const = default;
+};
 // Bandwidth id of the current mode.
-struct SetWidth { std::uint8_t id = 0; bool operator==(const SetWidth&) const = default; };
+struct SetWidth {
+  std::uint8_t id = 0;
+  bool operator==(const SetWidth&) const = default;
+};
 // Panel index: 0 OFF, 1 AUTO, 2 FAST, 3 MID, 4 SLOW.
-struct SetAgc { std::uint8_t index = 0; bool operator==(const SetAgc&) const = default; };
+struct SetAgc {
+  std::uint8_t index = 0;
+  bool operator==(const SetAgc&) const = default;
+};
 // 0 OFF, 1 6dB, 2 12dB, 3 18dB.
-struct SetAttenuator { std::uint8_t step = 0; bool operator==(const SetAttenuator&) const = default; };
+struct SetAttenuator {
+  std::uint8_t step = 0;
+  bool operator==(const SetAttenuator&) const = default;
+};
 // 0 IPO, 1 AMP1, 2 AMP2.
-struct SetPreamp { std::uint8_t step = 0; bool operator==(const SetPreamp&) const = default; };
-struct SetScopeSpeed { std::uint8_t index = 0; bool operator==(const SetScopeSpeed&) const = default; };
-struct SetScopeSpan { std::uint8_t index = 0; bool operator==(const SetScopeSpan&) const = default; };
-struct SetScopeLevel { float db = 0.0f; bool operator==(const SetScopeLevel&) const = default; };
-struct SetScopeMode { std::uint8_t mode = 0; bool operator==(const SetScopeMode&) const = default; };
+struct SetPreamp {
+  std::uint8_t step = 0;
+  bool operator==(const SetPreamp&) const = default;
+};
+struct SetScopeSpeed {
+  std::uint8_t index = 0;
+  bool operator==(const SetScopeSpeed&) const = default;
+};
+struct SetScopeSpan {
+  std::uint8_t index = 0;
+  bool operator==(const SetScopeSpan&) const = default;
+};
+struct SetScopeLevel {
+  float db = 0.0f;
+  bool operator==(const SetScopeLevel&) const = default;
+};
+struct SetScopeMode {
+  std::uint8_t mode = 0;
+  bool operator==(const SetScopeMode&) const = default;
+};
 struct SetAfScope {
-    std::uint8_t att_db = 0;
-    std::uint8_t level_db = 0;
-    std::uint32_t time_ms = 0;
-    bool operator==(const SetAfScope&) const = default;
+  std::uint8_t att_db = 0;
+  std::uint8_t level_db = 0;
+  std::uint32_t time_ms = 0;
+  bool operator==(const SetAfScope&) const = default;
 };
 struct SetClock {
-    std::uint16_t year = 0;
-    std::uint8_t month = 0;
-    std::uint8_t day = 0;
-    std::uint8_t hour = 0;
-    std::uint8_t minute = 0;
-    std::uint8_t second = 0;
-    bool operator==(const SetClock&) const = default;
+  std::uint16_t year = 0;
+  std::uint8_t month = 0;
+  std::uint8_t day = 0;
+  std::uint8_t hour = 0;
+  std::uint8_t minute = 0;
+  std::uint8_t second = 0;
+  bool operator==(const SetClock&) const = default;
 };
-struct SetTransmit { bool on = false; bool operator==(const SetTransmit&) const = default; };
-struct SetTuner { bool on = false; bool operator==(const SetTuner&) const = default; };
-struct StartTune { bool operator==(const StartTune&) const = default; };
+struct SetTransmit {
+  bool on = false;
+  bool operator==(const SetTransmit&) const = default;
+};
+struct SetTuner {
+  bool on = false;
+  bool operator==(const SetTuner&) const = default;
+};
+struct StartTune {
+  bool operator==(const StartTune&) const = default;
+};
 // The scan runs inside the CAT thread; these four never reach the radio as text.
-struct ScanUp { std::uint32_t step_hz = 0; bool operator==(const ScanUp&) const = default; };
-struct ScanDown { std::uint32_t step_hz = 0; bool operator==(const ScanDown&) const = default; };
-struct ScanStop { bool operator==(const ScanStop&) const = default; };
+struct ScanUp {
+  std::uint32_t step_hz = 0;
+  bool operator==(const ScanUp&) const = default;
+};
+struct ScanDown {
+  std::uint32_t step_hz = 0;
+  bool operator==(const ScanDown&) const = default;
+};
+struct ScanStop {
+  bool operator==(const ScanStop&) const = default;
+};
 // 0-8 = S1..S9.
-struct SetScanLevel { std::uint8_t level = 0; bool operator==(const SetScanLevel&) const = default; };
+struct SetScanLevel {
+  std::uint8_t level = 0;
+  bool operator==(const SetScanLevel&) const = default;
+};
 }  // namespace command
 
 using CatCommandVariant = std::variant<
@@ -89,52 +188,52 @@ using CatCommandVariant = std::variant<
 // A std::variant (std::visit, std::get_if, std::holds_alternative and == work on it directly) whose
 // alternatives can also be named as CatCommand::SetPower and so on.
 struct CatCommand : CatCommandVariant {
-    using CatCommandVariant::CatCommandVariant;
-    using CatCommandVariant::operator=;
+  using CatCommandVariant::CatCommandVariant;
+  using CatCommandVariant::operator=;
 
-    using SetPower = command::SetPower;
-    using SetLock = command::SetLock;
-    using SetVfoAFreq = command::SetVfoAFreq;
-    using SetVfoBFreq = command::SetVfoBFreq;
-    using SetMainMode = command::SetMainMode;
-    using SelectRfSqlControl = command::SelectRfSqlControl;
-    using SetAfGain = command::SetAfGain;
-    using SetRfGain = command::SetRfGain;
-    using SetSquelch = command::SetSquelch;
-    using SetMicGain = command::SetMicGain;
-    using SetTxPower = command::SetTxPower;
-    using SelectVfoA = command::SelectVfoA;
-    using SelectVfoB = command::SelectVfoB;
-    using SwapVfos = command::SwapVfos;
-    using CopyVfoAToB = command::CopyVfoAToB;
-    using SetSplit = command::SetSplit;
-    using SetNoiseReduction = command::SetNoiseReduction;
-    using SetNarrow = command::SetNarrow;
-    using SetNoiseBlanker = command::SetNoiseBlanker;
-    using SetNotch = command::SetNotch;
-    using SetWidth = command::SetWidth;
-    using SetAgc = command::SetAgc;
-    using SetAttenuator = command::SetAttenuator;
-    using SetPreamp = command::SetPreamp;
-    using SetScopeSpeed = command::SetScopeSpeed;
-    using SetScopeSpan = command::SetScopeSpan;
-    using SetScopeLevel = command::SetScopeLevel;
-    using SetScopeMode = command::SetScopeMode;
-    using SetAfScope = command::SetAfScope;
-    using SetClock = command::SetClock;
-    using SetTransmit = command::SetTransmit;
-    using SetTuner = command::SetTuner;
-    using StartTune = command::StartTune;
-    using ScanUp = command::ScanUp;
-    using ScanDown = command::ScanDown;
-    using ScanStop = command::ScanStop;
-    using SetScanLevel = command::SetScanLevel;
+  using SetPower = command::SetPower;
+  using SetLock = command::SetLock;
+  using SetVfoAFreq = command::SetVfoAFreq;
+  using SetVfoBFreq = command::SetVfoBFreq;
+  using SetMainMode = command::SetMainMode;
+  using SelectRfSqlControl = command::SelectRfSqlControl;
+  using SetAfGain = command::SetAfGain;
+  using SetRfGain = command::SetRfGain;
+  using SetSquelch = command::SetSquelch;
+  using SetMicGain = command::SetMicGain;
+  using SetTxPower = command::SetTxPower;
+  using SelectVfoA = command::SelectVfoA;
+  using SelectVfoB = command::SelectVfoB;
+  using SwapVfos = command::SwapVfos;
+  using CopyVfoAToB = command::CopyVfoAToB;
+  using SetSplit = command::SetSplit;
+  using SetNoiseReduction = command::SetNoiseReduction;
+  using SetNarrow = command::SetNarrow;
+  using SetNoiseBlanker = command::SetNoiseBlanker;
+  using SetNotch = command::SetNotch;
+  using SetWidth = command::SetWidth;
+  using SetAgc = command::SetAgc;
+  using SetAttenuator = command::SetAttenuator;
+  using SetPreamp = command::SetPreamp;
+  using SetScopeSpeed = command::SetScopeSpeed;
+  using SetScopeSpan = command::SetScopeSpan;
+  using SetScopeLevel = command::SetScopeLevel;
+  using SetScopeMode = command::SetScopeMode;
+  using SetAfScope = command::SetAfScope;
+  using SetClock = command::SetClock;
+  using SetTransmit = command::SetTransmit;
+  using SetTuner = command::SetTuner;
+  using StartTune = command::StartTune;
+  using ScanUp = command::ScanUp;
+  using ScanDown = command::ScanDown;
+  using ScanStop = command::ScanStop;
+  using SetScanLevel = command::SetScanLevel;
 
-    const CatCommandVariant& as_variant() const { return *this; }
-    CatCommandVariant& as_variant() { return *this; }
+  const CatCommandVariant& as_variant() const { return *this; }
+  CatCommandVariant& as_variant() { return *this; }
 
-    // The hold-off group the command's answers belong to.
-    AnswerGroup answer_group() const;
+  // The hold-off group the command's answers belong to.
+  AnswerGroup answer_group() const;
 };
 
 // The CAT text of a command: plain ASCII, no CR or LF. Empty for the four scan commands and for a mode
