@@ -1,0 +1,447 @@
+#include "cat/manager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <thread>
+
+#include "cat/poll_list.h"
+#include "support/cat/log_capture.h"
+#include "support/cat/manager_harness.h"
+
+namespace rigpanel::cat {
+namespace {
+
+using manager::ManagerConfig;
+using std::chrono::milliseconds;
+using test::ManagerHarness;
+using test::take_log;
+using test::take_log_messages;
+
+class CatManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { take_log(); }
+};
+
+std::size_t count_of(const std::vector<std::string>& texts, std::string_view text) {
+  return static_cast<std::size_t>(std::count(texts.begin(), texts.end(), text));
+}
+
+TEST_F(CatManagerTest, StartPublishesTheDefaultStateOnce) {
+  ManagerHarness h;
+  const auto first = h.drain();
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_EQ(first[0], RadioState{});
+}
+
+// ---- link silence -------------------------------------------------------------------------------
+
+TEST_F(CatManagerTest, SilenceSetsLinkErrorAfterMoreThan2500WholeMilliseconds) {
+  struct Case {
+    milliseconds read_ends_at;
+    std::chrono::microseconds extra;
+    bool link_error;
+  };
+  for (const Case c : {Case{milliseconds(2500), {}, false}, Case{milliseconds(2500), std::chrono::microseconds(900), false},
+                       Case{milliseconds(2501), {}, true}}) {
+    ManagerHarness h;
+    h.radio.set_muted(true);
+    h.drain();
+    h.clock.advance_to(h.start + c.read_ends_at - milliseconds(20) + c.extra);
+    const auto published = h.pass();
+    ASSERT_EQ(published.size(), c.link_error ? 1u : 0u) << c.read_ends_at.count();
+    if (c.link_error) {
+      EXPECT_TRUE(published[0].link_error);
+    }
+    EXPECT_EQ(h.manager->mirror().link_error, c.link_error);
+  }
+}
+
+TEST_F(CatManagerTest, SilenceIsPublishedOnceAndAnyRecognisedAnswerClearsIt) {
+  ManagerHarness h(ManagerConfig{15, 0, {}});
+  h.radio.set_muted(true);
+  std::size_t error_publishes = 0;
+  while (h.now_ms() < 5000) {
+    for (const auto& s : h.pass()) error_publishes += s.link_error ? 1 : 0;
+  }
+  EXPECT_EQ(error_publishes, 1u);
+
+  // The recovering answer's group is held off by a command just taken; it still publishes the recovery.
+  h.send(CatCommand::SetVfoAFreq{7000000});
+  h.pass();
+  h.radio.inject(h.at_ms(h.now_ms() + 5), "FA007000000;");
+  const auto recovered = h.pass();
+  ASSERT_EQ(recovered.size(), 1u);
+  EXPECT_FALSE(recovered[0].link_error);
+}
+
+TEST_F(CatManagerTest, AnswersTooShortToParseDoNotResetTheLinkTimer) {
+  ManagerHarness h;
+  h.radio.set_muted(true);
+  h.radio.inject(h.at_ms(2000), ";;X;PS;");
+  h.drain();
+  h.advance_to_ms(1990);
+  EXPECT_TRUE(h.pass().empty());
+  EXPECT_EQ(h.now_ms(), 2000);
+  h.set_read_to_end_at_ms(2501);
+  const auto published = h.pass();
+  ASSERT_EQ(published.size(), 1u);
+  EXPECT_TRUE(published[0].link_error);
+}
+
+// ---- commands and hold-off ----------------------------------------------------------------------
+
+TEST_F(CatManagerTest, TwoCommandsInOnePassWriteTwoTextsFortyMillisecondsApartAndPublishOnce) {
+  ManagerHarness h;
+  h.radio.set_muted(true);
+  h.drain();
+  h.advance_to_ms(10);
+  h.send(CatCommand::SetAfGain{120});
+  h.send(CatCommand::SetRfGain{7});
+  const auto published = h.pass();
+  ASSERT_EQ(published.size(), 1u);
+  EXPECT_EQ(published[0].af_gain, 120);
+  EXPECT_EQ(published[0].rf_gain, 7);
+  const auto writes = h.written_at();
+  ASSERT_GE(writes.size(), 2u);
+  EXPECT_EQ(writes[0], std::make_pair(10LL, std::string("AG0120;")));
+  EXPECT_EQ(writes[1], std::make_pair(50LL, std::string("RG0007;")));
+  EXPECT_EQ(h.clock.sleeps, (std::vector<milliseconds>{milliseconds(40), milliseconds(40)}));
+  EXPECT_EQ(take_log_messages(), (std::vector<std::string>{"DEBUG SEND: AG0120;", "DEBUG SEND: RG0007;"}));
+}
+
+TEST_F(CatManagerTest, CommandsWithoutTextChangeTheMirrorButWriteNothingAndDoNotPause) {
+  ManagerHarness h;
+  h.radio.set_muted(true);
+  h.drain();
+  h.send(CatCommand::SetMainMode{"DATA-FM-N"});
+  h.send(CatCommand::SetMainMode{"USB;TX1;"});
+  h.send(CatCommand::SetScanLevel{3});
+  const auto published = h.pass();
+  ASSERT_EQ(published.size(), 1u);
+  EXPECT_EQ(published[0].vfo_a_mode, "USB;TX1;");
+  EXPECT_EQ(published[0].scan_level, 3);
+  EXPECT_TRUE(h.written().empty());
+  EXPECT_TRUE(h.clock.sleeps.empty());
+  EXPECT_TRUE(take_log_messages().empty());
+}
+
+TEST_F(CatManagerTest, AFailedWriteIsIgnoredButStillPaused) {
+  ManagerHarness h;
+  h.radio.set_muted(true);
+  h.port.fail_writes = true;
+  h.send(CatCommand::SetLock{true});
+  h.drain();
+  const auto published = h.pass();
+  ASSERT_EQ(published.size(), 1u);
+  EXPECT_FALSE(published[0].link_error);
+  EXPECT_EQ(h.clock.sleeps, std::vector<milliseconds>{milliseconds(40)});
+  EXPECT_EQ(h.written().front(), "LK1;");
+}
+
+TEST_F(CatManagerTest, AnAnswerWithinTheHoldOffUpdatesTheMirrorWithoutPublishing) {
+  struct Case {
+    std::chrono::microseconds after_command;
+    std::size_t publishes;
+  };
+  using std::chrono::microseconds;
+  for (const Case c : {Case{microseconds(1'500'000), 0}, Case{microseconds(1'500'900), 0},
+                       Case{microseconds(1'501'000), 1}}) {
+    ManagerHarness h;
+    h.radio.set_muted(true);
+    h.send(CatCommand::SetAfGain{10});
+    const auto command_at = h.clock.now();
+    h.pass();
+    const auto answer_at = command_at + c.after_command;
+    h.radio.inject(answer_at, "AG0200;");
+    h.clock.advance_to(answer_at - milliseconds(5));
+    const auto published = h.pass();
+    EXPECT_EQ(h.manager->mirror().af_gain, 200);
+    EXPECT_EQ(published.size(), c.publishes) << c.after_command.count();
+  }
+}
+
+TEST_F(CatManagerTest, AMeterAnswerInAHeldPassPublishesTheHeldValueToo) {
+  ManagerHarness h;
+  h.radio.set_muted(true);
+  h.send(CatCommand::SetAfGain{10});
+  h.pass();
+  h.radio.inject(h.at_ms(h.now_ms() + 5), "AG0200;");
+  EXPECT_TRUE(h.pass().empty());
+  h.radio.inject(h.at_ms(h.now_ms() + 5), "AG0201;SM0050;");
+  const auto published = h.pass();
+  ASSERT_EQ(published.size(), 1u);
+  EXPECT_EQ(published[0].af_gain, 201);
+  EXPECT_EQ(published[0].s_meter_raw, 50);
+}
+
+TEST_F(CatManagerTest, AnswersSplitAcrossReadsAreJoined) {
+  ManagerHarness h;
+  h.radio.set_muted(true);
+  h.radio.inject(h.at_ms(5), "FA014074000;FB0070");
+  h.radio.inject(h.at_ms(60), "00000;");
+  h.drain();
+  h.pass();
+  EXPECT_EQ(h.manager->mirror().vfo_a_hz, 14074000u);
+  EXPECT_EQ(h.manager->mirror().vfo_b_hz, 14074000u);
+  h.advance_to_ms(55);
+  h.pass();
+  EXPECT_EQ(h.manager->mirror().vfo_b_hz, 7000000u);
+}
+
+TEST_F(CatManagerTest, ABurstLongerThanOneReadTakesTwoPasses) {
+  ManagerHarness h;
+  h.radio.set_muted(true);
+  std::string burst;
+  while (burst.size() < 290) burst += "SM0010;";
+  burst += "FA003500000;";  // bytes 294-305, beyond the first 256
+  h.radio.inject(h.at_ms(1), burst);
+  h.pass();
+  EXPECT_EQ(h.manager->mirror().vfo_a_hz, 14074000u);
+  h.pass();
+  EXPECT_EQ(h.manager->mirror().vfo_a_hz, 3500000u);
+}
+
+TEST_F(CatManagerTest, AReadOfZeroBytesGoesOn) {
+  ManagerHarness h;
+  h.port.zero_reads = 3;
+  for (int i = 0; i < 3; ++i) h.pass();
+  EXPECT_EQ(h.port.reads, 3u);
+  EXPECT_FALSE(h.port.closed);
+}
+
+// ---- polling ------------------------------------------------------------------------------------
+
+TEST_F(CatManagerTest, PollsWaitFiftyMillisecondsSinceTheLastPoll) {
+  for (const auto& [check_at, polled] : {std::pair{49, false}, std::pair{50, true}}) {
+    ManagerHarness h;
+    h.radio.set_muted(true);
+    h.set_read_to_end_at_ms(check_at);
+    h.pass();
+    EXPECT_EQ(h.written(), polled ? std::vector<std::string>{"PS;"} : std::vector<std::string>{}) << check_at;
+  }
+}
+
+TEST_F(CatManagerTest, PollRoundSkipsTheTransmitMetersWhileReceiving) {
+  ManagerHarness h(ManagerConfig{15, 0, {}});
+  h.radio.set_muted(true);
+  std::vector<std::size_t> polls_per_pass;
+  while (h.port.writes.size() < 30) {
+    const std::size_t before = h.port.writes.size();
+    h.pass();
+    polls_per_pass.push_back(h.port.writes.size() - before);
+  }
+  EXPECT_LE(*std::max_element(polls_per_pass.begin(), polls_per_pass.end()), 1u);
+  const auto writes = h.written_at();
+  for (std::size_t i = 1; i < writes.size(); ++i) EXPECT_GE(writes[i].first - writes[i - 1].first, 50);
+  EXPECT_EQ(writes[28].second, "PA0;");
+  EXPECT_EQ(writes[29].second, "PS;");
+  for (const auto& w : writes) EXPECT_FALSE(w.second.starts_with("RM")) << w.second;
+}
+
+TEST_F(CatManagerTest, PollRoundHasAllThirtyFiveEntriesWhileTransmitting) {
+  ManagerHarness h(ManagerConfig{15, 0, {}});
+  h.radio.set_muted(true);
+  h.send(CatCommand::SetTransmit{true});
+  const std::size_t first_poll = 1;  // right after "TX1;"
+  while (h.port.writes.size() < first_poll + 36) h.pass();
+  const auto polls = h.written(first_poll);
+  for (std::size_t i = 0; i < 36; ++i) EXPECT_EQ(polls[i], manager::POLL_COMMANDS[i % 35]) << i;
+}
+
+// ---- power-on and macros ------------------------------------------------------------------------
+
+TEST_F(CatManagerTest, FirstPowerOnAnswerWaitsSixSecondsThenSendsTheTrimmedMacros) {
+  ManagerHarness h(ManagerConfig{0, 100, {" \tAG0;RG0; \xE3\x80\x80", "", "  ", "FA;", "\n"}});
+  h.radio.set_answer_ps(true);
+  h.drain();
+  take_log();
+  std::vector<RadioState> published;
+  std::size_t pass_with_edge = 0;
+  for (std::size_t i = 0; i < 10 && !h.manager->mirror().power_on; ++i) {
+    published = h.pass();
+    pass_with_edge = i;
+  }
+  ASSERT_TRUE(h.manager->mirror().power_on);
+  (void)pass_with_edge;
+  // The publish that shows the power on is the one after the macros, in the same pass.
+  ASSERT_EQ(published.size(), 1u);
+  EXPECT_TRUE(published[0].power_on);
+  EXPECT_EQ(h.clock.sleeps,
+            (std::vector<milliseconds>{milliseconds(6000), milliseconds(100), milliseconds(100)}));
+  const auto writes = h.written();
+  ASSERT_GE(writes.size(), 3u);
+  EXPECT_EQ(writes[0], "PS;");
+  EXPECT_EQ(writes[1], "AG0;RG0;");
+  EXPECT_EQ(writes[2], "FA;");
+  EXPECT_EQ(take_log_messages(),
+            (std::vector<std::string>{
+                "DEBUG: Radio power ON detected, waiting 6.0s for DSP to boot before sending macros...",
+                "DEBUG SEND MACRO: AG0;RG0;", "DEBUG SEND MACRO: FA;"}));
+  // Only once per edge.
+  for (int i = 0; i < 50; ++i) h.pass();
+  EXPECT_EQ(std::count(h.clock.sleeps.begin(), h.clock.sleeps.end(), milliseconds(6000)), 1);
+}
+
+TEST_F(CatManagerTest, EachPowerEdgeRerunsTheMacrosAndAZeroDelayDoesNotSleep) {
+  ManagerHarness h(ManagerConfig{0, 0, {"PC050;", "", "", "", ""}});
+  h.radio.set_muted(true);
+  h.send(CatCommand::SetPower{true});  // the command's own mirror update is an edge
+  h.pass();
+  EXPECT_EQ(h.clock.sleeps, (std::vector<milliseconds>{milliseconds(40), milliseconds(6000)}));
+  EXPECT_EQ(count_of(h.written(), "PC050;"), 1u);
+
+  h.radio.inject(h.at_ms(h.now_ms() + 1), "PS0;");
+  h.pass();
+  EXPECT_FALSE(h.manager->mirror().power_on);
+  h.radio.inject(h.at_ms(h.now_ms() + 1), "PS1;");
+  h.pass();
+  EXPECT_EQ(count_of(h.written(), "PC050;"), 2u);
+  EXPECT_EQ(std::count(h.clock.sleeps.begin(), h.clock.sleeps.end(), milliseconds(6000)), 2);
+}
+
+// ---- scan ---------------------------------------------------------------------------------------
+
+TEST_F(CatManagerTest, ScanStepsWaitSeventyFiveMillisecondsSinceTheLastStep) {
+  for (const auto& [check_at, stepped] : {std::pair{74, false}, std::pair{75, true}}) {
+    ManagerHarness h;
+    h.radio.set_muted(true);
+    h.drain();
+    h.send(CatCommand::ScanUp{100});
+    h.set_read_to_end_at_ms(check_at);
+    const auto published = h.pass();
+    const auto writes = h.written();
+    EXPECT_EQ(count_of(writes, "SM0;"), stepped ? 1u : 0u) << check_at;
+    EXPECT_EQ(count_of(writes, "FA014074100;"), stepped ? 1u : 0u) << check_at;
+    // The command's publish, plus the step's own.
+    EXPECT_EQ(published.size(), stepped ? 2u : 1u) << check_at;
+  }
+}
+
+TEST_F(CatManagerTest, ScanUpStepsThenStopsAtTheChosenLevel) {
+  ManagerHarness h(ManagerConfig{15, 0, {}});
+  h.radio.update([](test::RadioModel& m) { m.s_meter = 127; });
+  h.send(CatCommand::SetScanLevel{8});
+  h.send(CatCommand::ScanUp{100});
+  std::vector<std::uint32_t> published_hz;
+  while (h.now_ms() < 1000) {
+    for (const auto& s : h.pass()) published_hz.push_back(s.vfo_a_hz);
+  }
+  std::vector<std::pair<long long, std::string>> steps;
+  for (const auto& w : h.written_at()) {
+    if (w.second.starts_with("FA0")) steps.push_back(w);
+  }
+  ASSERT_GE(steps.size(), 5u);
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    EXPECT_EQ(steps[i].second, fmt::format("FA{:09};", 14074000 + 100 * (i + 1)));
+    if (i > 0) {
+      EXPECT_GE(steps[i].first - steps[i - 1].first, 75);
+    }
+    EXPECT_NE(std::find(published_hz.begin(), published_hz.end(), 14074000 + 100 * (i + 1)), published_hz.end());
+  }
+
+  take_log();
+  h.radio.update([](test::RadioModel& m) { m.s_meter = 128; });
+  bool stopped = false;
+  while (!stopped && h.now_ms() < 3000) {
+    for (const auto& s : h.pass()) stopped = stopped || s.scan_direction == 0;
+  }
+  EXPECT_TRUE(stopped);
+  EXPECT_EQ(h.manager->mirror().scan_direction, 0);
+  const auto log = take_log_messages();
+  EXPECT_EQ(count_of(log, "SCAN: Signal >= S9, stopping scan."), 1u);
+}
+
+TEST_F(CatManagerTest, ScanDownStopsAtZeroAndKeepsWritingIt) {
+  ManagerHarness h;
+  h.radio.set_muted(true);
+  h.send(CatCommand::SetVfoAFreq{50});
+  h.send(CatCommand::ScanDown{100});
+  while (h.now_ms() < 400) h.pass();
+  EXPECT_GE(count_of(h.written(), "FA000000000;"), 3u);
+  EXPECT_EQ(h.manager->mirror().vfo_a_hz, 0u);
+}
+
+TEST_F(CatManagerTest, ScanMovesVfoBWhenSelectedAndSaturatesAtTheTop) {
+  ManagerHarness h;
+  h.radio.set_muted(true);
+  h.send(CatCommand::SelectVfoB{});
+  h.send(CatCommand::SetVfoBFreq{4294967290u});
+  h.send(CatCommand::ScanUp{100});
+  while (h.now_ms() < 300) h.pass();
+  EXPECT_GE(count_of(h.written(), "FB4294967295;"), 2u);
+  EXPECT_EQ(h.manager->mirror().vfo_a_hz, 14074000u);
+}
+
+TEST_F(CatManagerTest, ScanLevelAboveS9UsesTheS9Threshold) {
+  ManagerHarness h;
+  h.radio.set_muted(true);
+  h.send(CatCommand::SetScanLevel{200});
+  h.send(CatCommand::ScanUp{100});
+  h.radio.inject(h.at_ms(1), "SM0127;");
+  h.pass();
+  EXPECT_EQ(h.manager->mirror().scan_direction, 1);
+  take_log();
+  h.radio.inject(h.at_ms(h.now_ms() + 1), "SM0128;");
+  h.pass();
+  EXPECT_EQ(h.manager->mirror().scan_direction, 0);
+  EXPECT_EQ(take_log_messages(), std::vector<std::string>{"SCAN: Signal >= S9, stopping scan."});
+}
+
+// ---- channels and failures ----------------------------------------------------------------------
+
+TEST_F(CatManagerTest, AFullOrClosedStateChannelDropsStatesAndPollingGoesOn) {
+  ManagerHarness h(ManagerConfig{15, 0, {}}, 2);
+  for (int i = 0; i < 20; ++i) EXPECT_TRUE(h.manager->pass());  // nobody drains
+  EXPECT_EQ(h.drain().size(), 2u);
+  h.states.disconnect();
+  h.commands = Sender<CatCommand>();  // every sender gone as well
+  const std::size_t before = h.port.writes.size();
+  for (int i = 0; i < 10; ++i) EXPECT_TRUE(h.manager->pass());
+  EXPECT_GT(h.port.writes.size(), before);
+}
+
+TEST_F(CatManagerTest, AReadErrorIsLoggedPublishedClosesThePortAndDropsTheCommandChannel) {
+  ManagerHarness h(ManagerConfig{15, 0, {}}, 2);
+  h.pass();
+  h.pass();
+  // Fill the state channel: the final state must wait for room rather than be lost.
+  h.radio.inject(h.at_ms(h.now_ms() + 1), "SM0001;");
+  EXPECT_TRUE(h.manager->pass());
+  h.radio.inject(h.at_ms(h.now_ms() + 1), "SM0002;");
+  EXPECT_TRUE(h.manager->pass());
+  take_log();
+  h.port.read_error = "Input/output error";
+  bool result = true;
+  std::thread failing([&] { result = h.manager->pass(); });
+  std::vector<RadioState> states;
+  while (states.size() < 3) {
+    if (auto s = h.states.try_recv()) states.push_back(std::move(*s));
+    std::this_thread::yield();
+  }
+  failing.join();
+  EXPECT_FALSE(result);
+  EXPECT_TRUE(states.back().link_error);
+  EXPECT_EQ(states.back().s_meter_raw, 2);
+  EXPECT_TRUE(h.port.closed);
+  const auto log = take_log();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0], (test::LogRecord{"ERROR", "CAT read error: Input/output error"}));
+  EXPECT_FALSE(h.commands.send(CatCommand::StartTune{}));  // no hang: the receiving end is gone
+  EXPECT_FALSE(h.manager->pass());
+}
+
+TEST_F(CatManagerTest, AnOpenFailureIsLoggedAndPublishedAsOneFailedDefaultState) {
+  take_log();
+  auto [tx, rx] = make_channel<RadioState>(2);
+  const auto port = manager::open_or_report([] { return OpenResult{nullptr, "/dev/ttyUSB9: No such file"}; }, tx);
+  EXPECT_EQ(port, nullptr);
+  RadioState expected;
+  expected.link_error = true;
+  EXPECT_EQ(rx.try_recv(), expected);
+  EXPECT_EQ(rx.try_recv(), std::nullopt);
+  EXPECT_EQ(take_log(), (std::vector<test::LogRecord>{{"ERROR", "Failed to open CAT port: /dev/ttyUSB9: No such file"}}));
+}
+
+}  // namespace
+}  // namespace rigpanel::cat
