@@ -1,0 +1,112 @@
+#include "logbook/country_lookup.h"
+
+#include <cmath>
+#include <exception>
+#include <system_error>
+
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <fmt/format.h>
+#include <sqlite3.h>
+
+#include "logbook/sqlite_settings.h"
+
+namespace rigpanel::logbook {
+
+namespace {
+
+constexpr const char* COUNTRY_SQL =
+    "SELECT entities.country, entities.continent, entities.time_offset FROM entities "
+    "INNER JOIN prefixes ON prefixes.entity_id = entities.id WHERE ?1 LIKE prefix || '%' "
+    "ORDER BY length(prefix) DESC LIMIT 1";
+
+// Whole callsigns that do not follow their prefix's entity; they must not act as prefixes, so they
+// sit in a table of their own. A database without that table just has no such entries.
+constexpr const char* EXACT_CALL_SQL =
+    "SELECT entities.country, entities.continent, entities.time_offset FROM entities "
+    "INNER JOIN exact_calls ON exact_calls.entity_id = entities.id WHERE exact_calls.call = ?1 "
+    "LIMIT 1";
+
+// The info text from the first row of query: nullopt without a row, empty for an unusable one.
+std::optional<std::string> read_country_row(SQLite::Statement& query) {
+  if (!query.executeStep()) {
+    return std::nullopt;
+  }
+  const SQLite::Column country = query.getColumn(0);
+  const SQLite::Column continent = query.getColumn(1);
+  const SQLite::Column offset = query.getColumn(2);
+  if (!country.isText() || !continent.isText()) {
+    return std::string();
+  }
+  double time_offset = 0.0;
+  if (offset.isInteger()) {
+    time_offset = static_cast<double>(offset.getInt64());
+  } else if (offset.isFloat()) {
+    time_offset = offset.getDouble();
+  } else {
+    return std::string();
+  }
+  return format_country_info(country.getString(), continent.getString(), time_offset);
+}
+
+std::optional<std::string> lookup_exact_call(SQLite::Database& connection, const std::string& key) {
+  std::optional<SQLite::Statement> query;
+  try {
+    query.emplace(connection, EXACT_CALL_SQL);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  query->bind(1, key);
+  return read_country_row(*query);
+}
+
+}  // namespace
+
+std::filesystem::path country_db_path_for(const std::optional<std::filesystem::path>& exe) {
+  if (!exe || exe->empty()) {
+    return std::filesystem::path(COUNTRY_DB_NAME);
+  }
+  return exe->parent_path() / COUNTRY_DB_NAME;
+}
+
+std::filesystem::path country_db_path() {
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) {
+    return country_db_path_for(std::nullopt);
+  }
+  return country_db_path_for(exe);
+}
+
+std::string format_country_info(std::string_view country, std::string_view continent,
+                                double time_offset) {
+  // fmt's shortest form switches to an exponent from 1e16 on; whole values below that are
+  // written out as plain digits.
+  if (std::isfinite(time_offset) && std::trunc(time_offset) == time_offset &&
+      std::fabs(time_offset) < 1e16) {
+    return fmt::format("{} ({} / {:.0f})", country, continent, time_offset);
+  }
+  return fmt::format("{} ({} / {})", country, continent, time_offset);
+}
+
+std::string lookup_country(std::string_view key, const std::filesystem::path& db) {
+  const std::string& path = db.native();
+  // SQLite would stop reading the name at a NUL byte and open some other file.
+  if (key.empty() || path.empty() || path.find('\0') != std::string::npos) {
+    return {};
+  }
+  try {
+    SQLite::Database connection(path, SQLite::OPEN_READONLY, BUSY_TIMEOUT_MS);
+    sqlite3_extended_result_codes(connection.getHandle(), 1);
+    const std::string bound(key);
+    if (std::optional<std::string> exact = lookup_exact_call(connection, bound)) {
+      return std::move(*exact);
+    }
+    SQLite::Statement query(connection, COUNTRY_SQL);
+    query.bind(1, bound);
+    return read_country_row(query).value_or(std::string());
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+}  // namespace rigpanel::logbook

@@ -1,0 +1,65 @@
+#pragma once
+// The logbook's storage: the connection to "log.db" and every statement run on it. Used from the
+// GUI thread only; every call is synchronous and reports failure through a neutral result.
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "logbook/qso_record.h"
+
+namespace SQLite {
+class Database;
+}
+
+namespace rigpanel::logbook {
+
+inline constexpr std::string_view LOG_DB_NAME = "log.db";
+inline constexpr std::string_view ADIF_EXPORT_NAME = "log_export.adi";
+inline constexpr std::string_view CSV_EXPORT_NAME = "log_export.csv";
+
+class LogStore {
+ public:
+  // Opens (creating when missing) the database and its table `log`; nullopt when either fails.
+  static std::optional<LogStore> open(const std::filesystem::path& file = LOG_DB_NAME);
+
+  LogStore(LogStore&&) noexcept;
+  LogStore& operator=(LogStore&&) noexcept;
+  ~LogStore();
+
+  // Earlier contacts with exactly this call (case-sensitive); empty texts on no match or failure.
+  QsoHistory lookup_history(std::string_view key);
+
+  // Rows matching the search text (every searched column, LIKE "%search%"); 0 on failure.
+  std::uint64_t count_qsos(std::string_view search);
+
+  // At most LOG_PAGE_SIZE rows from offset on, sorted by the column of sort_label; unreadable rows
+  // are left out, and a failure gives the rows read so far (none when the statement cannot run).
+  std::vector<QsoRecord> load_page(std::string_view search, std::string_view sort_label,
+                                   bool ascending, std::uint64_t offset);
+
+  // True when the row was stored; data_version() then moves on.
+  bool insert_qso(const NewQso& qso);
+
+  // Bumped by every successful insert, so callers may keep count and page until it changes.
+  std::uint64_t data_version() const { return data_version_; }
+
+  // Write the whole log to file (created or replaced) and give the message to show; nullopt when
+  // the log could not be read (then no file is written and nothing is to be shown). now_utc is the
+  // ADIF header's creation time.
+  std::optional<std::string> export_adif(std::time_t now_utc,
+                                         const std::filesystem::path& file = ADIF_EXPORT_NAME);
+  std::optional<std::string> export_csv(const std::filesystem::path& file = CSV_EXPORT_NAME);
+
+ private:
+  explicit LogStore(std::unique_ptr<SQLite::Database> db);
+
+  std::unique_ptr<SQLite::Database> db_;
+  std::uint64_t data_version_ = 0;
+};
+
+}  // namespace rigpanel::logbook

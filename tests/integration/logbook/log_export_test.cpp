@@ -1,0 +1,228 @@
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "integration/logbook/adif_reader.h"
+#include "logbook/log_store.h"
+#include "support/logbook/logbook_fixtures.h"
+
+namespace rigpanel::logbook {
+namespace {
+
+using testing::exec_sql;
+using testing::read_file;
+using testing::sample_qso;
+using testing::TempDir;
+
+constexpr std::time_t CREATED = 1705329130;  // 2024-01-15 14:32:10 UTC
+constexpr std::string_view ADIF_HEADER =
+    "ADIF Export\n<ADIF_VER:5>3.1.7\n<CREATED_TIMESTAMP:15>20240115 143210\n"
+    "<PROGRAMID:8>RIGPANEL\n<PROGRAMVERSION:5>1.0.0\n<EOH>\n";
+constexpr std::string_view CSV_HEADER =
+    "CALL;MODE;QSO_DATE;TIME_ON;RST_SENT;RST_RCVD;BAND;FREQ;COMMENT;NAME;TX_PWR;COUNTRY\n";
+constexpr std::string_view ADIF_OK = "ADIF file exported successfully to log_export.adi";
+constexpr std::string_view CSV_OK = "CSV file exported successfully to log_export.csv";
+
+// Reads a CSV file with Python's csv module (strict, ";" as delimiter) and gives every row's
+// fields, so the quoting is checked by a reader that is not ours.
+std::vector<std::vector<std::string>> read_csv_with_python(const std::filesystem::path& file,
+                                                           const TempDir& dir) {
+  const std::filesystem::path script = dir / "read_csv.py";
+  testing::write_file(script,
+                      "import csv, sys\n"
+                      "with open(sys.argv[1], newline='', encoding='utf-8') as f:\n"
+                      "    for row in csv.reader(f, delimiter=';', strict=True):\n"
+                      "        print(','.join(field.encode().hex() for field in row))\n");
+  const std::string command = "python3 '" + script.string() + "' '" + file.string() + "'";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+  std::vector<std::vector<std::string>> rows;
+  if (!pipe) {
+    ADD_FAILURE() << "cannot run python3";
+    return rows;
+  }
+  std::string output;
+  char buffer[4096];
+  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe.get())) {
+    output.append(buffer, n);
+  }
+  EXPECT_EQ(::pclose(pipe.release()), 0) << "python's csv reader refused the file";
+  std::size_t start = 0;
+  while (start < output.size()) {
+    const std::size_t end = output.find('\n', start);
+    const std::string line = output.substr(start, end - start);
+    start = end + 1;
+    std::vector<std::string>& row = rows.emplace_back();
+    std::size_t field_start = 0;
+    while (true) {
+      const std::size_t comma = line.find(',', field_start);
+      const std::string hex = line.substr(field_start, comma - field_start);
+      std::string& field = row.emplace_back();
+      for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+        field += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+      }
+      if (comma == std::string::npos) {
+        break;
+      }
+      field_start = comma + 1;
+    }
+  }
+  return rows;
+}
+
+class LogExportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    store_ = LogStore::open(dir_ / "log.db");
+    ASSERT_TRUE(store_);
+  }
+
+  std::optional<std::string> export_adif() { return store_->export_adif(CREATED, adi_); }
+  std::optional<std::string> export_csv() { return store_->export_csv(csv_); }
+
+  TempDir dir_;
+  std::filesystem::path adi_ = dir_ / "log_export.adi";
+  std::filesystem::path csv_ = dir_ / "log_export.csv";
+  std::optional<LogStore> store_;
+};
+
+TEST_F(LogExportTest, EmptyLogGivesHeadersOnly) {
+  EXPECT_EQ(export_adif(), ADIF_OK);
+  EXPECT_EQ(export_csv(), CSV_OK);
+  EXPECT_EQ(read_file(adi_), ADIF_HEADER);
+  EXPECT_EQ(read_file(csv_), CSV_HEADER);
+  struct stat info {};
+  ASSERT_EQ(::stat(csv_.c_str(), &info), 0);
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
+}
+
+TEST_F(LogExportTest, GoldenFilesInIdOrder) {
+  NewQso plain = sample_qso("N0CALL");
+  plain.rst_sent.clear();
+  plain.rst_rcvd.clear();
+  plain.band = "40m";  // the frequency's band wins
+  NewQso rich = sample_qso("DL1ABC", "20240116", "080000");
+  rich.mode = "CW-U";
+  rich.freq = "7030000";
+  rich.comment = "tnx; 73 \"OM\"";
+  rich.name = "J\xC3\xBCrgen J\xC3\xA4ger";
+  rich.country = "Fed. Rep. of Germany";
+  NewQso no_freq = sample_qso("EA4XYZ", "20240117", "090000");
+  no_freq.freq.clear();
+  no_freq.band = "40m";
+  no_freq.mode = "USB";
+  for (const NewQso& qso : {plain, rich, no_freq}) {
+    ASSERT_TRUE(store_->insert_qso(qso));
+  }
+  ASSERT_EQ(export_adif(), ADIF_OK);
+  ASSERT_EQ(export_csv(), CSV_OK);
+  EXPECT_EQ(read_file(adi_),
+            std::string(ADIF_HEADER) +
+                "<CALL:6>N0CALL <MODE:3>SSB <QSO_DATE:8>20240115 <TIME_ON:6>143210 <BAND:3>20m "
+                "<FREQ:9>14.074000 <EOR>\n"
+                "<CALL:6>DL1ABC <MODE:2>CW <QSO_DATE:8>20240116 <TIME_ON:6>080000 <RST_SENT:2>59 "
+                "<RST_RCVD:2>57 <BAND:3>40m <FREQ:8>7.030000 <COMMENT:12>tnx; 73 \"OM\" "
+                "<NAME:14>J\xC3\xBCrgen J\xC3\xA4ger <EOR>\n"
+                "<CALL:6>EA4XYZ <MODE:3>SSB <SUBMODE:3>USB <QSO_DATE:8>20240117 <TIME_ON:6>090000 "
+                "<RST_SENT:2>59 <RST_RCVD:2>57 <BAND:3>40m <EOR>\n");
+  EXPECT_EQ(read_file(csv_),
+            std::string(CSV_HEADER) +
+                "N0CALL;SSB;20240115;143210;;;20m;14074000;;;;\n"
+                "DL1ABC;CW-U;20240116;080000;59;57;40m;7030000;\"tnx; 73 \"\"OM\"\"\";"
+                "J\xC3\xBCrgen J\xC3\xA4ger;;Fed. Rep. of Germany\n"
+                "EA4XYZ;USB;20240117;090000;59;57;40m;;;;;\n");
+}
+
+TEST_F(LogExportTest, IndependentReadersAgreeWithWhatWasStored) {
+  NewQso tricky = sample_qso("N0CALL");
+  tricky.comment = "line one\nline two; \"quoted\"\r\nend";
+  tricky.name = "\xC3\x89va <b>";
+  ASSERT_TRUE(store_->insert_qso(tricky));
+  ASSERT_TRUE(store_->insert_qso(sample_qso("K1ABC", "20240116", "000000")));
+  ASSERT_EQ(export_adif(), ADIF_OK);
+  ASSERT_EQ(export_csv(), CSV_OK);
+
+  std::string error;
+  const std::optional<testing::AdifFile> adif = testing::read_adif_strict(read_file(adi_), error);
+  ASSERT_TRUE(adif) << error;
+  EXPECT_EQ(adif->preamble, "ADIF Export\n");
+  EXPECT_EQ(adif->header.at("ADIF_VER"), "3.1.7");
+  EXPECT_EQ(adif->header.at("CREATED_TIMESTAMP"), "20240115 143210");
+  ASSERT_EQ(adif->records.size(), 2U);
+  EXPECT_EQ(adif->records[0].at("COMMENT"), tricky.comment);
+  EXPECT_EQ(adif->records[0].at("NAME"), tricky.name);
+  EXPECT_EQ(adif->records[1].at("CALL"), "K1ABC");
+  for (const testing::AdifFields& record : adif->records) {
+    EXPECT_EQ(record.at("QSO_DATE").size(), 8U);
+    EXPECT_EQ(record.at("TIME_ON").size(), 6U);
+    EXPECT_EQ(record.at("FREQ"), "14.074000");
+    EXPECT_EQ(record.at("BAND"), "20m");
+  }
+
+  const std::vector<std::vector<std::string>> rows = read_csv_with_python(csv_, dir_);
+  ASSERT_EQ(rows.size(), 3U);
+  for (const std::vector<std::string>& row : rows) {
+    EXPECT_EQ(row.size(), 12U);
+  }
+  EXPECT_EQ(rows[0][0], "CALL");
+  EXPECT_EQ(rows[1][8], tricky.comment);
+  EXPECT_EQ(rows[1][9], tricky.name);
+  EXPECT_EQ(rows[2][0], "K1ABC");
+}
+
+TEST_F(LogExportTest, RowsOfOtherToolsAreExportedWithNullsAsEmpty) {
+  exec_sql(dir_ / "log.db",
+           "INSERT INTO log (call, mode, qso_date, time_on, rst_sent, rst_rcvd, band, freq, comment, "
+           "name, tx_pwr, country) VALUES "
+           "('A1', 'SSB', '20240101', '1200', NULL, NULL, NULL, 14074000, NULL, NULL, NULL, NULL),"
+           "('A2', 'SSB', '20240101', '1200', '', '', '', X'00', '', '', '', ''),"
+           "('A3', 'FM', '20240101', '1200', '', '', '', '', '', '', '', '')");
+  ASSERT_EQ(export_adif(), ADIF_OK);
+  ASSERT_EQ(export_csv(), CSV_OK);
+  EXPECT_EQ(read_file(adi_),
+            std::string(ADIF_HEADER) +
+                "<CALL:2>A1 <MODE:3>SSB <QSO_DATE:8>20240101 <TIME_ON:4>1200 <BAND:3>20m "
+                "<FREQ:9>14.074000 <EOR>\n"
+                "<CALL:2>A3 <MODE:2>FM <QSO_DATE:8>20240101 <TIME_ON:4>1200 <EOR>\n");
+  EXPECT_EQ(read_file(csv_), std::string(CSV_HEADER) +
+                                 "A1;SSB;20240101;1200;;;20m;14074000;;;;\n"
+                                 "A3;FM;20240101;1200;;;;;;;;\n");
+}
+
+TEST_F(LogExportTest, ExportingAgainReplacesTheFile) {
+  ASSERT_TRUE(store_->insert_qso(sample_qso("N0CALL")));
+  testing::write_file(csv_, std::string(10000, 'x'));
+  ASSERT_EQ(export_csv(), CSV_OK);
+  ASSERT_EQ(export_csv(), CSV_OK);
+  EXPECT_EQ(read_file(csv_), std::string(CSV_HEADER) + "N0CALL;SSB;20240115;143210;59;57;20m;14074000;;;;\n");
+}
+
+TEST_F(LogExportTest, FilesThatCannotBeWrittenAreReported) {
+  std::filesystem::create_directory(adi_);
+  std::filesystem::create_directory(csv_);
+  EXPECT_EQ(export_adif(), "Error creating log_export.adi");
+  EXPECT_EQ(export_csv(), "Error creating log_export.csv");
+  EXPECT_EQ(store_->export_adif(CREATED, dir_ / "no-such-folder" / "log_export.adi"),
+            "Error creating log_export.adi");
+
+  // A disk that fills up: every write fails.
+  ASSERT_TRUE(std::filesystem::exists("/dev/full"));
+  const std::filesystem::path full = dir_ / "full.csv";
+  std::filesystem::create_symlink("/dev/full", full);
+  EXPECT_EQ(store_->export_csv(full), "Error creating log_export.csv");
+}
+
+TEST_F(LogExportTest, UnreadableLogWritesNothingAndShowsNothing) {
+  exec_sql(dir_ / "log.db", "DROP TABLE log");
+  EXPECT_EQ(export_adif(), std::nullopt);
+  EXPECT_EQ(export_csv(), std::nullopt);
+  EXPECT_FALSE(std::filesystem::exists(adi_));
+  EXPECT_FALSE(std::filesystem::exists(csv_));
+}
+
+}  // namespace
+}  // namespace rigpanel::logbook
