@@ -1,7 +1,5 @@
 // Feeds arbitrary bytes to the CAT answer parser: once as a single answer, then split at ';' into one
 // running state the way the CAT thread does. An ignored answer must leave the state exactly as it was.
-#include <spdlog/spdlog.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -24,12 +22,6 @@ void parse_checked(std::string_view answer, RadioState& state) {
 }
 
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // RI answers are logged; keep the fuzzer's output quiet.
-  spdlog::set_level(spdlog::level::off);
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);

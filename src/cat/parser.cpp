@@ -1,6 +1,6 @@
 #include "cat/parser.h"
 
-#include <spdlog/spdlog.h>
+#include "app/logging.h"
 
 #include <array>
 #include <charconv>
@@ -176,9 +176,7 @@ bool set_tuner(std::string_view answer, RadioState& state) {
 }
 
 bool log_ri(std::string_view answer, RadioState&) {
-  auto logger = spdlog::get("rigpanel::cat::reader");
-  if (!logger) logger = spdlog::default_logger();
-  if (logger) logger->info("RI RESPONSE: {}", answer);
+  rigpanel::logger("rigpanel::cat::reader")->info("RI RESPONSE: {}", answer);
   return true;
 }
 

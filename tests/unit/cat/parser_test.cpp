@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/logging.h"
+
 namespace rigpanel::cat {
 namespace {
 
@@ -85,9 +87,21 @@ TEST(ParseCatAnswer, MeterAnswers) {
       {"TX1", G::Meter, [](RadioState& s) { s.transmitting = true; }},
       {"TX2", G::Meter, [](RadioState& s) { s.transmitting = true; }},
       {"TX", std::nullopt},
-      {"SM0000", G::Meter, [](RadioState& s) { s.s_meter_raw = 0; s.s_meter_dbm = -127.0f; }},
-      {"SM0128", G::Meter, [](RadioState& s) { s.s_meter_raw = 128; s.s_meter_dbm = -73.0f; }},
-      {"SM0255", G::Meter, [](RadioState& s) { s.s_meter_raw = 255; s.s_meter_dbm = -13.46875f; }},
+      {"SM0000", G::Meter,
+       [](RadioState& s) {
+         s.s_meter_raw = 0;
+         s.s_meter_dbm = -127.0f;
+       }},
+      {"SM0128", G::Meter,
+       [](RadioState& s) {
+         s.s_meter_raw = 128;
+         s.s_meter_dbm = -73.0f;
+       }},
+      {"SM0255", G::Meter,
+       [](RadioState& s) {
+         s.s_meter_raw = 255;
+         s.s_meter_dbm = -13.46875f;
+       }},
       {"SM0256", std::nullopt},
       {"SM012", std::nullopt},
       {"SM0-12", std::nullopt},
@@ -257,17 +271,22 @@ TEST(ParseCatAnswer, SingleBytesAreComparedRaw) {
 
 TEST(ParseCatAnswer, RiAnswerIsLoggedAndChangesNothing) {
   auto sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(4);
-  sink->set_pattern("%v");
-  auto logger = std::make_shared<spdlog::logger>("rigpanel::cat::reader", sink);
-  spdlog::register_logger(logger);
+  sink->set_pattern("%n|%l|%v");
+  const auto reader = rigpanel::logger("rigpanel::cat::reader");
+  const auto level = reader->level();
+  reader->sinks().push_back(sink);
+  reader->set_level(spdlog::level::info);
+
   RadioState s;
-  EXPECT_EQ(parse_cat_answer("RI0123456789", s), G::Status);
-  spdlog::drop("rigpanel::cat::reader");
+  const auto group = parse_cat_answer("RI0123456789", s);
+
+  reader->sinks().pop_back();
+  reader->set_level(level);
+  EXPECT_EQ(group, G::Status);
   EXPECT_EQ(s, RadioState{});
   const auto lines = sink->last_formatted();
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0], "RI RESPONSE: RI0123456789\n");
-  EXPECT_EQ(logger->name(), "rigpanel::cat::reader");
+  EXPECT_EQ(lines[0], "rigpanel::cat::reader|info|RI RESPONSE: RI0123456789\n");
 }
 
 }  // namespace
