@@ -67,6 +67,11 @@ struct FdGuard {
 
 OpenResult failure(std::string text) { return OpenResult{nullptr, std::move(text)}; }
 
+OpenResult device_failure(const std::string& path, int err) {
+  if (err == ENOTTY) return failure(fmt::format("{}: not a serial port ({})", path, os_error(err)));
+  return failure(fmt::format("{}: {}", path, os_error(err)));
+}
+
 // poll() for `events`, restarting after signals without stretching the overall wait.
 int wait_for(int fd, short events, std::chrono::milliseconds timeout, short& revents) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
@@ -90,22 +95,20 @@ OpenResult TermiosSerialPort::open(const std::string& path, std::uint32_t baud,
 
   // O_NOCTTY: a hang-up must never send SIGHUP to us; O_NONBLOCK: no wait for carrier.
   FdGuard fd{::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC)};
-  if (fd.fd < 0) return failure(fmt::format("{}: {}", path, os_error(errno)));
+  if (fd.fd < 0) return device_failure(path, errno);
 
   // The lock comes first, so a port held by another program never gets its exclusive flag from us.
   if (::flock(fd.fd, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EWOULDBLOCK) return failure("Unable to acquire exclusive lock on serial port");
     return failure(fmt::format("{}: cannot lock: {}", path, os_error(errno)));
   }
-  if (::ioctl(fd.fd, TIOCEXCL) != 0) return failure(fmt::format("{}: {}", path, os_error(errno)));
+  if (::ioctl(fd.fd, TIOCEXCL) != 0) return device_failure(path, errno);
   fd.exclusive = true;
 
   termios2 tio{};
-  if (::ioctl(fd.fd, TCGETS2, &tio) != 0) {
-    return failure(fmt::format("{}: not a serial port: {}", path, os_error(errno)));
-  }
+  if (::ioctl(fd.fd, TCGETS2, &tio) != 0) return device_failure(path, errno);
   make_raw_8n1(tio, baud);
-  if (::ioctl(fd.fd, TCSETS2, &tio) != 0) return failure(fmt::format("{}: {}", path, os_error(errno)));
+  if (::ioctl(fd.fd, TCSETS2, &tio) != 0) return device_failure(path, errno);
   termios2 applied{};
   if (::ioctl(fd.fd, TCGETS2, &applied) != 0 || !settings_applied(tio, applied)) {
     return failure("Settings did not apply correctly");

@@ -70,6 +70,7 @@ void PtyRadio::pump() {
 }
 
 void PtyRadio::hangup() {
+  if (master_fd_ < 0) return;
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   for (;;) {
     int unread = 0;
