@@ -1,0 +1,200 @@
+#include "support/ui/harness.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cfloat>
+
+namespace rigpanel::ui::test {
+namespace {
+
+// One atlas and font set for the whole test program: baking takes tens of milliseconds.
+struct SharedFonts {
+  ImFontAtlas atlas;
+  Fonts fonts;
+  SharedFonts() {
+    fonts.rebuild_for_scale(atlas, 1.0f);
+    // What a renderer would upload; NewFrame insists on a built atlas with texture data.
+    unsigned char* pixels = nullptr;
+    int w = 0;
+    int h = 0;
+    atlas.GetTexDataAsRGBA32(&pixels, &w, &h);
+  }
+};
+
+SharedFonts& shared_fonts() {
+  static SharedFonts* shared = new SharedFonts();  // never destroyed: contexts may outlive statics
+  return *shared;
+}
+
+constexpr ImGuiWindowFlags WINDOW_FLAGS = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
+                                          ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoScrollWithMouse |
+                                          ImGuiWindowFlags_NoBringToFrontOnFocus;
+
+}  // namespace
+
+UiHarness::UiHarness(ImVec2 display) : context_(nullptr), display_(display) {
+  context_ = ImGui::CreateContext(&shared_fonts().atlas);
+  ImGui::SetCurrentContext(context_);
+  ImGui::GetIO().IniFilename = nullptr;
+  ImGui::GetIO().LogFilename = nullptr;
+  registry_.attach(context_);
+  frame([] {});  // the window exists from here on, so the next frame can hover it
+}
+
+UiHarness::~UiHarness() {
+  registry_.detach();
+  ImGui::DestroyContext(context_);
+}
+
+const Fonts& UiHarness::fonts() const { return shared_fonts().fonts; }
+
+void UiHarness::frame(const Body& body) {
+  ImGui::SetCurrentContext(context_);
+  snapshot_.time_ms += FRAME_MS;
+  const FrameInput& in = tracker_.step(snapshot_);
+
+  ImGuiIO& io = ImGui::GetIO();
+  io.DisplaySize = display_;
+  io.DeltaTime = float(FRAME_MS) / 1000.0f;
+  io.MousePos = in.snapshot.pointer_inside ? ImVec2(in.snapshot.pointer_x, in.snapshot.pointer_y)
+                                           : ImVec2(-FLT_MAX, -FLT_MAX);
+  for (std::size_t b = 0; b < in.snapshot.buttons.size(); ++b) io.MouseDown[b] = in.snapshot.buttons[b];
+  io.MouseWheel = in.snapshot.wheel_y;
+  if (!pending_text_.empty()) io.AddInputCharactersUTF8(pending_text_.c_str());
+
+  ImGui::NewFrame();
+  ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
+  ImGui::SetNextWindowSize(display_);
+  ImGui::Begin("##harness", nullptr, WINDOW_FLAGS);
+  body();
+  ImGui::End();
+  ImGui::Render();
+
+  snapshot_.wheel_y = 0.0f;
+  pending_text_.clear();
+}
+
+void UiHarness::frames(int count, const Body& body) {
+  for (int i = 0; i < count; ++i) frame(body);
+}
+
+void UiHarness::move_to(ImVec2 p) {
+  snapshot_.pointer_x = p.x;
+  snapshot_.pointer_y = p.y;
+  snapshot_.pointer_inside = true;
+}
+
+void UiHarness::leave() { snapshot_.pointer_inside = false; }
+
+void UiHarness::press(PointerButton b) { snapshot_.buttons[static_cast<std::size_t>(b)] = true; }
+
+void UiHarness::release(PointerButton b) { snapshot_.buttons[static_cast<std::size_t>(b)] = false; }
+
+void UiHarness::wheel(float y) { snapshot_.wheel_y = y; }
+
+void UiHarness::type(std::string_view utf8) { pending_text_.append(utf8); }
+
+void UiHarness::set_touch(bool from_touch) { snapshot_.from_touch = from_touch; }
+
+void UiHarness::click(ImVec2 p, const Body& body, PointerButton b) {
+  move_to(p);
+  press(b);
+  frame(body);
+  release(b);
+  frame(body);
+}
+
+void UiHarness::drag(ImVec2 from, ImVec2 to, int steps, const Body& body) {
+  move_to(from);
+  press();
+  frame(body);
+  const int n = std::max(1, steps);
+  for (int i = 1; i <= n; ++i) {
+    const float t = float(i) / float(n);
+    move_to(ImVec2(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t));
+    frame(body);
+  }
+  release();
+  frame(body);
+}
+
+void UiHarness::touch_hold(ImVec2 p, std::int64_t hold_ms, const Body& body) {
+  set_touch(true);
+  move_to(p);
+  press();
+  frame(body);
+  const std::int64_t start = now_ms();
+  while (now_ms() - start < hold_ms) frame(body);
+  release();
+  frame(body);
+  set_touch(false);
+}
+
+ItemRect UiHarness::item(std::string_view name) const {
+  const std::optional<ItemRect> rect = registry_.find(name);
+  EXPECT_TRUE(rect.has_value()) << "no control named " << name << " in the last frame";
+  return rect.value_or(ItemRect{});
+}
+
+const ImDrawData* UiHarness::draw_data() const {
+  ImGui::SetCurrentContext(context_);
+  return ImGui::GetDrawData();
+}
+
+ImU32 packed(Color32 c) { return IM_COL32(c.r, c.g, c.b, c.a); }
+
+namespace {
+
+template <typename Visit>
+void for_each_vertex(const ImDrawData* data, Visit visit) {
+  if (data == nullptr) return;
+  for (int l = 0; l < data->CmdListsCount; ++l) {
+    const ImDrawList* list = data->CmdLists[l];
+    for (const ImDrawVert& v : list->VtxBuffer) visit(v);
+  }
+}
+
+}  // namespace
+
+std::optional<ItemRect> bounds_of_colour(const ImDrawData* data, ImU32 colour) {
+  std::optional<ItemRect> box;
+  for_each_vertex(data, [&](const ImDrawVert& v) {
+    if (v.col != colour) return;
+    if (!box) {
+      box = ItemRect{v.pos, v.pos};
+      return;
+    }
+    box->min = ImVec2(std::min(box->min.x, v.pos.x), std::min(box->min.y, v.pos.y));
+    box->max = ImVec2(std::max(box->max.x, v.pos.x), std::max(box->max.y, v.pos.y));
+  });
+  return box;
+}
+
+int count_vertices(const ImDrawData* data, ImU32 colour) {
+  int n = 0;
+  for_each_vertex(data, [&](const ImDrawVert& v) { n += v.col == colour ? 1 : 0; });
+  return n;
+}
+
+int count_callbacks(const ImDrawData* data, ImDrawCallback callback) {
+  int n = 0;
+  if (data == nullptr) return 0;
+  for (int l = 0; l < data->CmdListsCount; ++l) {
+    for (const ImDrawCmd& cmd : data->CmdLists[l]->CmdBuffer) n += cmd.UserCallback == callback ? 1 : 0;
+  }
+  return n;
+}
+
+CommandChannel make_command_channel(std::size_t capacity) {
+  auto [tx, rx] = make_channel<cat::CatCommand>(capacity);
+  return CommandChannel{std::move(tx), std::move(rx)};
+}
+
+std::vector<cat::CatCommand> drain(Receiver<cat::CatCommand>& rx) {
+  std::vector<cat::CatCommand> out;
+  while (std::optional<cat::CatCommand> c = rx.try_recv()) out.push_back(std::move(*c));
+  return out;
+}
+
+}  // namespace rigpanel::ui::test

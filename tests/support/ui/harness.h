@@ -1,0 +1,113 @@
+#pragma once
+// Headless ImGui for widget and panel tests: a context with the real fonts, no window and no GL,
+// pointer, wheel and text injected frame by frame, controls found by name, and the real command
+// channel drained for assertions.
+//
+// ImGui 1.86 reads the pointer once per frame and has no event queue, so a click is a press in one
+// frame and a release in the next, and hover uses the previous frame's window rectangles: the
+// harness runs one warm-up frame of its window when it is made. A frame:
+//
+//   UiHarness h;
+//   h.frame([&] { result = draw_colored_button("TX", SWITCH_ON, 80, h.input(), h.fonts()); });
+//   h.click(h.item("TX").centre(), body);   // press frame, release frame
+#include <imgui.h>
+
+#include <cstdint>
+#include <functional>
+#include <ostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/channel.h"
+#include "cat/commands.h"
+#include "ui/fonts.h"
+#include "ui/input.h"
+#include "ui/paint.h"
+#include "ui/widgets.h"
+
+namespace rigpanel::ui {
+// gtest prints colours as (r,g,b,a).
+inline void PrintTo(const Color32& c, std::ostream* os) {
+  *os << "(" << int(c.r) << "," << int(c.g) << "," << int(c.b) << "," << int(c.a) << ")";
+}
+}  // namespace rigpanel::ui
+
+namespace rigpanel::ui::test {
+
+using Body = std::function<void()>;
+
+class UiHarness {
+ public:
+  static constexpr std::int64_t FRAME_MS = 16;
+
+  explicit UiHarness(ImVec2 display = ImVec2(DESIGN_WIDTH, DESIGN_HEIGHT));
+  ~UiHarness();
+  UiHarness(const UiHarness&) = delete;
+  UiHarness& operator=(const UiHarness&) = delete;
+
+  // One frame: the pending input goes in, `body` runs inside a window covering the display, the
+  // frame is rendered (draw_data() holds it until the next frame). The wheel and typed text last
+  // one frame; pointer and buttons stay as set.
+  void frame(const Body& body);
+  void frames(int count, const Body& body);
+
+  // Input for the next frame.
+  void move_to(ImVec2 p);
+  void leave();  // the pointer leaves the window
+  void press(PointerButton b = PointerButton::Primary);
+  void release(PointerButton b = PointerButton::Primary);
+  void wheel(float y);
+  void type(std::string_view utf8);
+  void set_touch(bool from_touch);  // the following presses come from a touch screen
+
+  // Gestures, each a run of frames of `body`.
+  void click(ImVec2 p, const Body& body, PointerButton b = PointerButton::Primary);  // 2 frames
+  // Press at `from`, move to `to` in `steps` frames, release there: steps + 2 frames.
+  void drag(ImVec2 from, ImVec2 to, int steps, const Body& body);
+  // A touch held at `p` for at least `hold_ms`, then lifted.
+  void touch_hold(ImVec2 p, std::int64_t hold_ms, const Body& body);
+
+  [[nodiscard]] const FrameInput& input() const { return tracker_.current(); }
+  [[nodiscard]] const Fonts& fonts() const;
+  [[nodiscard]] std::int64_t now_ms() const { return snapshot_.time_ms; }
+  [[nodiscard]] ImGuiContext* context() const { return context_; }
+
+  // The rectangle a control recorded under `name` in the last frame; fails the test when absent.
+  [[nodiscard]] ItemRect item(std::string_view name) const;
+  [[nodiscard]] const ItemRegistry& items() const { return registry_; }
+
+  // The last frame's draw data.
+  [[nodiscard]] const ImDrawData* draw_data() const;
+
+ private:
+  ImGuiContext* context_;
+  ItemRegistry registry_;
+  GestureTracker tracker_;
+  InputSnapshot snapshot_;
+  std::string pending_text_;
+  ImVec2 display_;
+};
+
+// ---- Draw-list queries -------------------------------------------------------------------------
+
+// The packed colour as it stands in the draw list's vertices (premultiplied bytes as they are).
+[[nodiscard]] ImU32 packed(Color32 c);
+// The bounding box of every vertex of the last frame painted exactly `colour`; none when absent.
+[[nodiscard]] std::optional<ItemRect> bounds_of_colour(const ImDrawData* data, ImU32 colour);
+[[nodiscard]] int count_vertices(const ImDrawData* data, ImU32 colour);
+// How many draw commands call `callback` in the last frame.
+[[nodiscard]] int count_callbacks(const ImDrawData* data, ImDrawCallback callback);
+
+// ---- The command channel -----------------------------------------------------------------------
+
+struct CommandChannel {
+  Sender<cat::CatCommand> tx;
+  Receiver<cat::CatCommand> rx;
+};
+[[nodiscard]] CommandChannel make_command_channel(std::size_t capacity = 20);
+// Every command waiting in the channel, oldest first.
+[[nodiscard]] std::vector<cat::CatCommand> drain(Receiver<cat::CatCommand>& rx);
+
+}  // namespace rigpanel::ui::test
