@@ -1,0 +1,112 @@
+#include "ui/central_area.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "ui/update.h"
+
+namespace rigpanel::ui {
+namespace {
+
+constexpr float SPACE_ABOVE_TAB_BAR = 5.0f;
+// The quick-memory bar is pulled up over the VFO row's spacing.
+constexpr float QUICK_BAR_PULL_UP = 11.0f;
+constexpr float SPACE_ABOVE_SEPARATOR = 4.0f;
+constexpr ImU32 TAB_SEPARATOR = IM_COL32(40, 40, 40, 255);
+// White at alpha 25, premultiplied.
+constexpr ImU32 SCOPE_GRID = IM_COL32(88, 88, 88, 25);
+constexpr ImU32 SCOPE_CENTRE_MARKER = IM_COL32(240, 50, 50, 255);
+constexpr float TEMPLATE_SPECTRUM_RATIO = 0.3f;
+
+// ImGui::Dummy would add another item spacing on top; moving the cursor adds exactly `dy`.
+void add_space(float dy) { ImGui::SetCursorPosY(ImGui::GetCursorPosY() + dy); }
+
+// The active VFO's frequency and mode, as the logbook takes them.
+std::pair<std::uint32_t, const std::string*> active_vfo(const cat::RadioState& state) {
+  if (state.vfo_b_active()) return {state.vfo_b_hz, &state.vfo_b_mode};
+  return {state.vfo_a_hz, &state.vfo_a_mode};
+}
+
+void draw_tab_body(RigpanelApp& app, FrameContext& frame) {
+  switch (app.selected_tab) {
+    case MainTab::Spectrum: {
+      ImVec2 avail = ImGui::GetContentRegionAvail();
+      draw_scope_view(scope_view_params(app, avail.x, avail.y), frame);
+      break;
+    }
+    case MainTab::Memory:
+      draw_memory_tab(app, frame);
+      break;
+    case MainTab::Log: {
+      auto [hz, mode] = active_vfo(app.radio_state);
+      draw_log_tab(app.log_tab, hz, *mode, frame);
+      break;
+    }
+    case MainTab::Console:
+      tabs::console::draw_console_tab(app.console_view, app.console_lines, app.console_appended, frame.fonts);
+      break;
+  }
+}
+
+}  // namespace
+
+void send_tune_commands(const TuneDeltas& deltas, const cat::RadioState& state, Sender<CatCommand>& cat_command_tx) {
+  if (deltas.vfo_a) {
+    cat_command_tx.try_send(CatCommand{cat::command::SetVfoAFreq{tuned_frequency(state.vfo_a_hz, *deltas.vfo_a)}});
+  }
+  if (deltas.vfo_b) {
+    cat_command_tx.try_send(CatCommand{cat::command::SetVfoBFreq{tuned_frequency(state.vfo_b_hz, *deltas.vfo_b)}});
+  }
+}
+
+ScopeViewParams scope_view_params(const RigpanelApp& app, float width, float height) {
+  const AppSettings& s = app.settings;
+  // A ratio outside 0..1 would give negative heights, which ImGui refuses.
+  float ratio = std::isnan(s.ui_spectrum_ratio) ? TEMPLATE_SPECTRUM_RATIO : std::clamp(s.ui_spectrum_ratio, 0.0f, 1.0f);
+  height = std::max(height, 0.0f);
+  ScopeViewParams p;
+  p.width = std::max(width, 0.0f);
+  p.spectrum_height = ratio * height;
+  p.waterfall_height = height - p.spectrum_height;
+  p.crop_start = s.dsp_crop_start;
+  p.crop_end = s.dsp_crop_end;
+  p.bin_count = s.dsp_crop_end > s.dsp_crop_start ? s.dsp_crop_end - s.dsp_crop_start : 0;
+  p.vmin = s.spectrum_vmin;
+  p.vmax = s.spectrum_vmax;
+  p.grid_width = 1.0f;
+  p.grid_colour = SCOPE_GRID;
+  p.centre_marker = SCOPE_CENTRE_MARKER;
+  p.spectrum = app.spectrum_smoothed;
+  // The pipeline joins with the GPU waterfall; until then there is no image, as without a render state.
+  p.settings = &app.settings;
+  return p;
+}
+
+void draw_central_area(RigpanelApp& app, FrameContext& frame) {
+  add_space(SPACE_ABOVE_TAB_BAR);
+
+  ImGui::BeginGroup();
+  draw_tab_bar(app.selected_tab, frame);
+  ImGui::EndGroup();
+
+  TuneDeltas deltas = draw_vfo_row(app, frame);
+  send_tune_commands(deltas, app.radio_state, app.cat_command_tx);
+
+  add_space(-QUICK_BAR_PULL_UP);
+  ImGui::BeginGroup();
+  draw_quick_memory_bar(app, frame);
+  ImGui::EndGroup();
+
+  add_space(SPACE_ABOVE_SEPARATOR);
+  // Drawn across the inner width at the cursor; it takes no space.
+  ImVec2 at = ImGui::GetCursorScreenPos();
+  float width = ImGui::GetContentRegionAvail().x;
+  ImGui::GetWindowDrawList()->AddLine(ImVec2(at.x, at.y + 0.5f), ImVec2(at.x + width, at.y + 0.5f), TAB_SEPARATOR,
+                                      1.0f);
+
+  draw_tab_body(app, frame);
+}
+
+}  // namespace rigpanel::ui

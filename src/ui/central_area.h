@@ -1,0 +1,19 @@
+#pragma once
+// The space between the side panels: tab bar, VFO row, quick-memory bar and the selected tab.
+#include "ui/app.h"
+#include "ui/frame_context.h"
+#include "ui/panels.h"
+
+namespace rigpanel::ui {
+
+// Lays out the central area inside the current window (the frame opens it with its fill and margins).
+void draw_central_area(RigpanelApp& app, FrameContext& frame);
+
+// Sends the tune commands of one frame, VFO A first, without waiting; a full channel drops them.
+// The panel's copy of the state is left alone: the new frequency shows once the radio reports it.
+void send_tune_commands(const TuneDeltas& deltas, const cat::RadioState& state, Sender<CatCommand>& cat_command_tx);
+
+// The SPECTRUM tab's hand-over to the scope view for an area of `width` x `height` points.
+ScopeViewParams scope_view_params(const RigpanelApp& app, float width, float height);
+
+}  // namespace rigpanel::ui

@@ -1,0 +1,231 @@
+// The built program as an operator starts it: a real window on the X server of the test run, closed
+// the way a window manager closes it.
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "settings/settings.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Runs a shell command line and gives what it printed.
+std::string capture(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    std::size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    pclose(pipe);
+  }
+  return out;
+}
+
+// The program, started in a fresh working directory with its output going to files there.
+class Program {
+ public:
+  explicit Program(bool with_display) {
+    dir_ = fs::temp_directory_path() / ("rigpanel_whole_" + std::to_string(std::random_device{}()));
+    fs::create_directories(dir_ / "run");
+    fs::permissions(dir_ / "run", fs::perms::owner_all);
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+      std::string entry = *e;
+      bool display = entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("WAYLAND_DISPLAY=", 0) == 0;
+      if (!with_display && display) continue;
+      if (entry.rfind("XDG_RUNTIME_DIR=", 0) == 0) continue;
+      env.push_back(entry);
+    }
+    // Every login session has one; without it libwayland complains on stderr before SDL gives up.
+    env.push_back("XDG_RUNTIME_DIR=" + (dir_ / "run").string());
+    std::vector<char*> envp;
+    for (std::string& entry : env) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, (dir_ / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, (dir_ / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addchdir_np(&actions, dir_.c_str());
+    std::string binary = std::string(RIGPANEL_BINARY_DIR) + "/src/rigpanel";
+    char* argv[] = {binary.data(), nullptr};
+    if (posix_spawn(&pid_, binary.c_str(), &actions, nullptr, argv, envp.data()) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+
+  ~Program() {
+    if (pid_ > 0 && !status_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    fs::remove_all(dir_);
+  }
+
+  bool started() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
+  const fs::path& dir() const { return dir_; }
+  std::string out() const { return read_file(dir_ / "stdout"); }
+  std::string err() const { return read_file(dir_ / "stderr"); }
+
+  // The exit status, waiting at most `limit`; nothing when it is still running.
+  std::optional<int> wait_exit(std::chrono::seconds limit) {
+    auto until = std::chrono::steady_clock::now() + limit;
+    while (!status_ && std::chrono::steady_clock::now() < until) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        break;
+      }
+      std::this_thread::sleep_for(20ms);
+    }
+    return status_;
+  }
+
+  // The program's top-level window with the given title, once it is mapped.
+  std::optional<unsigned long> find_window(const std::string& title) {
+    auto until = std::chrono::steady_clock::now() + 30s;
+    while (std::chrono::steady_clock::now() < until) {
+      std::string ids = capture("xdotool search --onlyvisible --pid " + std::to_string(pid_) + " --name '^" + title +
+                                "$' 2>/dev/null");
+      if (!ids.empty()) return std::stoul(ids);
+      if (wait_exit(0s)) return std::nullopt;
+      std::this_thread::sleep_for(100ms);
+    }
+    return std::nullopt;
+  }
+
+ private:
+  fs::path dir_;
+  pid_t pid_ = -1;
+  std::optional<int> status_;
+};
+
+// What a window manager does when the operator clicks the close button: WM_DELETE_WINDOW.
+// libX11 is opened at run time so the test needs no link of its own.
+bool send_wm_delete(unsigned long window) {
+  void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+  if (!x11) return false;
+  auto open = reinterpret_cast<Display* (*)(const char*)>(dlsym(x11, "XOpenDisplay"));
+  auto atom = reinterpret_cast<Atom (*)(Display*, const char*, Bool)>(dlsym(x11, "XInternAtom"));
+  auto send = reinterpret_cast<Status (*)(Display*, Window, Bool, long, XEvent*)>(dlsym(x11, "XSendEvent"));
+  auto flush = reinterpret_cast<int (*)(Display*)>(dlsym(x11, "XFlush"));
+  auto close = reinterpret_cast<int (*)(Display*)>(dlsym(x11, "XCloseDisplay"));
+  if (!open || !atom || !send || !flush || !close) return false;
+  Display* display = open(nullptr);
+  if (!display) return false;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = atom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(atom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  bool sent = send(display, window, False, NoEventMask, &event) != 0;
+  flush(display);
+  close(display);
+  return sent;
+}
+
+// "r,g,b" of one pixel of a PNG.
+std::string pixel(const fs::path& png, int x, int y) {
+  std::string out = capture("convert '" + png.string() + "' -format '%[fx:int(255*p{" + std::to_string(x) + "," +
+                            std::to_string(y) + "}.r)],%[fx:int(255*p{" + std::to_string(x) + "," +
+                            std::to_string(y) + "}.g)],%[fx:int(255*p{" + std::to_string(x) + "," +
+                            std::to_string(y) + "}.b)]' info: 2>/dev/null");
+  return out;
+}
+
+class WholeProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X server (ctest runs under xvfb-run)";
+  }
+};
+
+TEST_F(WholeProgram, OpensItsWindowAndExitsQuietlyWhenClosed) {
+  Program program(true);
+  ASSERT_TRUE(program.started());
+  std::optional<unsigned long> window = program.find_window("Rigpanel v1.0.0");
+  ASSERT_TRUE(window) << program.err();
+
+  std::string props = capture("xprop -id " + std::to_string(*window) + " WM_NAME _NET_WM_NAME _NET_WM_STATE");
+  EXPECT_NE(props.find("WM_NAME(STRING) = \"Rigpanel v1.0.0\""), std::string::npos) << props;
+  EXPECT_NE(props.find("_NET_WM_NAME(UTF8_STRING) = \"Rigpanel v1.0.0\""), std::string::npos) << props;
+  EXPECT_NE(props.find("_NET_WM_STATE_MAXIMIZED_HORZ"), std::string::npos) << props;
+
+  // A first start in an empty directory writes the template.
+  EXPECT_EQ(read_file(program.dir() / "config.toml"), rigpanel::settings::DEFAULT_CONFIG);
+
+  ASSERT_TRUE(send_wm_delete(*window));
+  EXPECT_EQ(program.wait_exit(20s), 0);
+  EXPECT_EQ(program.out(), "");
+  EXPECT_EQ(program.err(), "");
+  EXPECT_TRUE(fs::exists(program.dir() / "log.db"));      // the logbook was opened
+  EXPECT_FALSE(fs::exists(program.dir() / "imgui.ini"));  // and no window state was saved
+}
+
+TEST_F(WholeProgram, PaintsTheSidePanelsAndTheCentralArea) {
+  Program program(true);
+  ASSERT_TRUE(program.started());
+  std::optional<unsigned long> window = program.find_window("Rigpanel v1.0.0");
+  ASSERT_TRUE(window) << program.err();
+  // Let a few frames reach the window: the first comes at once, the next after the repaint delay.
+  std::this_thread::sleep_for(1500ms);
+  fs::path shot = program.dir() / "shot.png";
+  capture("import -window " + std::to_string(*window) + " '" + shot.string() + "' 2>/dev/null");
+  ASSERT_TRUE(fs::exists(shot));
+
+  // Under Xvfb without a window manager the window keeps 1704 x 1000, the design canvas at scale 1.
+  EXPECT_EQ(pixel(shot, 200, 900), "20,20,22");   // left panel
+  EXPECT_EQ(pixel(shot, 852, 900), "15,15,18");   // central area
+  EXPECT_EQ(pixel(shot, 1500, 900), "20,20,22");  // right panel
+
+  EXPECT_EQ(kill(program.pid(), SIGTERM), 0);  // SDL turns it into a quit, as a close
+  EXPECT_EQ(program.wait_exit(20s), 0);
+  EXPECT_EQ(program.err(), "");
+}
+
+TEST(WholeProgramWithoutDisplay, SaysWhyAndExitsWithOne) {
+  Program program(false);
+  ASSERT_TRUE(program.started());
+  EXPECT_EQ(program.wait_exit(30s), 1);
+  EXPECT_EQ(program.out(), "");
+  std::string err = program.err();
+  ASSERT_FALSE(err.empty());
+  EXPECT_EQ(err.rfind("Error: ", 0), 0u) << err;
+  EXPECT_EQ(err.back(), '\n');
+  // The settings were still read first.
+  EXPECT_EQ(read_file(program.dir() / "config.toml"), rigpanel::settings::DEFAULT_CONFIG);
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+#include "ui/update.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "ui/central_area.h"
+
+namespace rigpanel::ui {
+namespace {
+
+TEST(FittedScale, FitsTheDesignCanvasWithTolerance) {
+  struct Case {
+    float width, height, ppp;  // screen in points at ppp
+    std::optional<float> expected;
+  };
+  const Case cases[] = {
+      {1704, 1000, 1.0f, std::nullopt},        // exactly the canvas
+      {3408, 1000, 1.0f, std::nullopt},        // the height limits
+      {3408, 2000, 1.0f, 2.0f},                // twice the canvas in both directions
+      {1704, 1000, 2.0f, std::nullopt},        // already fitted at 2.0: 3408 x 2000 pixels
+      {1704 * 1.004f, 1004, 1.0f, std::nullopt},  // 0.004 off: kept
+      {1704 * 1.006f, 1006, 1.0f, 1.006f},     // 0.006 off: taken
+      {1000, 1000, 1.0f, 1000.0f / 1704.0f},   // a narrow window zooms out
+      {0, 1000, 1.0f, std::nullopt},           // minimised: keep the scale
+      {1704, 0, 1.0f, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    std::optional<float> got = fitted_scale(c.width, c.height, c.ppp);
+    ASSERT_EQ(got.has_value(), c.expected.has_value()) << c.width << "x" << c.height << "@" << c.ppp;
+    if (got) {
+      EXPECT_NEAR(*got, *c.expected, 1e-5) << c.width << "x" << c.height << "@" << c.ppp;
+    }
+  }
+}
+
+TEST(RepaintDelay, IsWholeMillisecondsOfTheTargetRate) {
+  const std::pair<std::uint32_t, long> cases[] = {{0, 1000}, {1, 1000}, {2, 500}, {15, 66}, {1000, 1}, {3000, 0}};
+  for (auto [fps, ms] : cases) EXPECT_EQ(repaint_delay(fps).count(), ms) << fps;
+}
+
+TEST(TunedFrequency, ClampsToTheTuningRangeIn64Bits) {
+  struct Case {
+    std::uint32_t hz;
+    std::int32_t delta;
+    std::uint32_t expected;
+  };
+  const Case cases[] = {
+      {14074000, 1000, 14075000},
+      {30100, -1000, 30000},        // below the range
+      {30000, 0, 30000},
+      {74999990, 100, 75000000},    // above the range
+      {0, -2147483647 - 1, 30000},
+      {2147483648u, 0, 75000000},   // 2^31 does not turn negative
+      {4294967295u, 1, 75000000},   // nor does the top of u32 wrap
+      {4294967295u, -2147483647 - 1, 75000000},
+  };
+  for (const Case& c : cases) EXPECT_EQ(tuned_frequency(c.hz, c.delta), c.expected) << c.hz << " " << c.delta;
+}
+
+TEST(DrainRadioStates, TheLastPendingStateWins) {
+  auto [tx, rx] = make_channel<cat::RadioState>(4);
+  cat::RadioState state;
+  for (std::uint32_t hz : {7000000u, 7100000u, 7200000u}) {
+    cat::RadioState s;
+    s.vfo_a_hz = hz;
+    ASSERT_FALSE(tx.try_send(s));
+  }
+  EXPECT_TRUE(drain_radio_states(rx, state));
+  EXPECT_EQ(state.vfo_a_hz, 7200000u);
+
+  // Nothing pending, then a closed channel: the last state stays.
+  EXPECT_FALSE(drain_radio_states(rx, state));
+  { auto gone = std::move(tx); }
+  EXPECT_FALSE(drain_radio_states(rx, state));
+  EXPECT_EQ(state.vfo_a_hz, 7200000u);
+}
+
+TEST(SendTuneCommands, SendsVfoAFirstClampedAndDropsWhatDoesNotFit) {
+  auto [tx, rx] = make_channel<cat::CatCommand>(20);
+  cat::RadioState state;
+  state.vfo_a_hz = 30500;
+  state.vfo_b_hz = 74999000;
+  send_tune_commands(TuneDeltas{-1000, 5000}, state, tx);
+  EXPECT_EQ(rx.try_recv(), cat::CatCommand{cat::command::SetVfoAFreq{30000}});
+  EXPECT_EQ(rx.try_recv(), cat::CatCommand{cat::command::SetVfoBFreq{75000000}});
+  EXPECT_FALSE(rx.try_recv());
+  EXPECT_EQ(state.vfo_a_hz, 30500u);  // the panel's copy waits for the radio
+
+  auto [full_tx, full_rx] = make_channel<cat::CatCommand>(1);
+  ASSERT_FALSE(full_tx.try_send(cat::command::SelectVfoA{}));
+  send_tune_commands(TuneDeltas{100, std::nullopt}, state, full_tx);  // must not wait
+  EXPECT_EQ(full_rx.try_recv(), cat::CatCommand{cat::command::SelectVfoA{}});
+  EXPECT_FALSE(full_rx.try_recv());
+}
+
+}  // namespace
+}  // namespace rigpanel::ui
