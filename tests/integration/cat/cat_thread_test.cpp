@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "support/cat/cat_thread_run.h"
 #include "support/cat/fake_radio.h"
@@ -57,6 +59,24 @@ TEST_F(CatThreadTest, OpenFailuresEndTheThreadWithOneFailedState) {
     EXPECT_FALSE(run.commands().send(CatCommand::StartTune{}));
   }
   EXPECT_TRUE(radio.chunks().empty());
+}
+
+TEST_F(CatThreadTest, StartCatThreadReturnsAtOnceAndTheThreadReportsItsOpenFailure) {
+  auto [state_tx, state_rx] = make_channel<RadioState>(2);
+  auto [command_tx, command_rx] = make_channel<CatCommand>(20);
+  manager::start_cat_thread("/dev/rigpanel-missing", 38400, 15, 0, {}, std::move(state_tx), std::move(command_rx));
+  std::optional<RadioState> state;
+  const auto give_up = std::chrono::steady_clock::now() + PATIENCE;
+  while (!state && std::chrono::steady_clock::now() < give_up) {
+    state = state_rx.try_recv();
+    std::this_thread::sleep_for(milliseconds(1));
+  }
+  EXPECT_EQ(state, failed_default());
+  // Once the detached thread is gone, its receiving end is too.
+  while (!command_tx.is_disconnected() && std::chrono::steady_clock::now() < give_up) {
+    std::this_thread::sleep_for(milliseconds(1));
+  }
+  EXPECT_FALSE(command_tx.send(CatCommand::StartTune{}));
 }
 
 TEST_F(CatThreadTest, ACommandReachesTheRadioAsItsExactBytes) {

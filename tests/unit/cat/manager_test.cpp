@@ -202,6 +202,51 @@ TEST_F(CatManagerTest, ABurstLongerThanOneReadTakesTwoPasses) {
   EXPECT_EQ(h.manager->mirror().vfo_a_hz, 3500000u);
 }
 
+TEST_F(CatManagerTest, GarbageAndTextThatNeverEndsAreSurvived) {
+  ManagerHarness h;
+  h.radio.set_muted(true);
+  for (int i = 0; i < 40; ++i) h.radio.inject(h.at_ms(1 + i), std::string(256, static_cast<char>('\x80' + i)));
+  h.radio.inject(h.at_ms(100), "\xff\xfe;PS\xff;FA01407400;SM0256;;FA003500000;");
+  while (h.now_ms() < 200) h.pass();
+  EXPECT_EQ(h.manager->mirror().vfo_a_hz, 3500000u);
+  EXPECT_FALSE(h.manager->mirror().power_on);  // "PS" and any byte but '1' reads as off
+  EXPECT_EQ(h.manager->mirror().s_meter_raw, 0);
+}
+
+TEST_F(CatManagerTest, APollRoundThroughASplittingAndBatchingRadioFillsTheMirror) {
+  ManagerHarness h(ManagerConfig{15, 0, {}});
+  h.radio.configure([](test::FakeRadio::Behaviour& b) {
+    b.answer_delay = milliseconds(3);
+    b.batch_answers = 4;
+    b.piece_bytes = 5;
+    b.piece_gap = milliseconds(25);  // longer than a read's wait: pieces arrive in separate reads
+  });
+  h.radio.update([](test::RadioModel& m) {
+    m.transmitting = true;
+    m.tx_meters = {1, 2, 3, 4, 5, 6};
+    m.scope_level_db = -12.5f;
+  });
+  while (h.now_ms() < 8000) h.pass();
+  const RadioState& s = h.manager->mirror();
+  EXPECT_EQ(s.radio_callsign, "DL1ABC");
+  EXPECT_EQ(s.vfo_a_hz, 14074000u);
+  EXPECT_EQ(s.vfo_b_hz, 7074000u);
+  EXPECT_EQ(s.vfo_a_mode, "USB");
+  EXPECT_EQ(s.vfo_b_mode, "LSB");
+  EXPECT_EQ(s.af_gain, 30);
+  EXPECT_EQ(s.rf_gain, 255);
+  EXPECT_EQ(s.mic_gain, 50);
+  EXPECT_EQ(s.tx_power, 100);
+  EXPECT_EQ(s.width_id, 10);
+  EXPECT_EQ(s.agc, 1);
+  EXPECT_EQ(s.scope_span, 6);
+  EXPECT_FLOAT_EQ(s.scope_level_db, -12.5f);
+  EXPECT_TRUE(s.transmitting);
+  EXPECT_EQ(s.comp_meter, 1);
+  EXPECT_EQ(s.vdd_meter, 6);
+  EXPECT_FALSE(s.link_error);
+}
+
 TEST_F(CatManagerTest, AReadOfZeroBytesGoesOn) {
   ManagerHarness h;
   h.port.zero_reads = 3;
