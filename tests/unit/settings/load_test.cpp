@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "settings/quick_memory_save.h"
 #include "settings/settings.h"
 #include "unit/settings/settings_files.h"
 
@@ -53,6 +54,20 @@ TEST(Load, DanglingSymlinkGetsTheTemplateAtItsTarget) {
   load_settings(dir / "config.toml");
   EXPECT_TRUE(std::filesystem::is_symlink(dir / "config.toml"));
   EXPECT_EQ(test::read_file(dir / "real.toml"), DEFAULT_CONFIG);
+}
+
+// The entry points without a path work on "config.toml" in the working directory.
+TEST(Load, MembersUseTheWorkingDirectory) {
+  TempDir dir;
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  AppSettings settings = AppSettings::load();
+  settings.quick_memories = {{10, 50313000, "USB"}};
+  const auto saved = settings.save_quick_memories();
+  std::filesystem::current_path(previous);
+
+  EXPECT_EQ(saved.result, SaveResult::Edited);
+  EXPECT_EQ(load_settings(dir / "config.toml").settings, settings);
 }
 
 TEST(Load, UsableFileGivesItsValues) {
