@@ -22,8 +22,6 @@ class LineIndex {
     }
   }
 
-  size_t line_count() const { return starts_.size(); }
-
   size_t line_start(uint32_t line) const { return line >= 1 && line <= starts_.size() ? starts_[line - 1] : text_.size(); }
 
   // The offset just past the line feed that ends `line` (the text's end for the last line).
