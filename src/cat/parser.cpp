@@ -46,10 +46,19 @@ std::optional<float> parse_f32(std::string_view text) {
   // from_chars takes no '+': drop one, but never let "+-5" through as -5.
   if (text.size() >= 2 && text[0] == '+' && text[1] != '+' && text[1] != '-') text.remove_prefix(1);
   if (text.empty()) return std::nullopt;
+  const char* const first = text.data();
+  const char* const last = first + text.size();
   float value = 0.0f;
-  const auto [end, ec] =
-      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
-  if (ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+  const auto [end, ec] = std::from_chars(first, last, value, std::chars_format::general);
+  if (ec == std::errc::result_out_of_range && end == last) {
+    // from_chars also refuses a value too small for a float ("1e-99"); that is a valid zero. Only a
+    // value too large for a float stays refused.
+    double wide = 0.0;
+    const auto [wide_end, wide_ec] = std::from_chars(first, last, wide, std::chars_format::general);
+    if (wide_ec != std::errc{} || wide_end != last || std::fabs(wide) >= 1.0) return std::nullopt;
+    return static_cast<float>(wide);
+  }
+  if (ec != std::errc{} || end != last || !std::isfinite(value)) return std::nullopt;
   return value;
 }
 
