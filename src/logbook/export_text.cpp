@@ -1,5 +1,7 @@
 #include "logbook/export_text.h"
 
+#include <charconv>
+#include <iterator>
 #include <utility>
 
 #include <fmt/chrono.h>
@@ -60,7 +62,16 @@ AdifMode adif_mode(std::string_view stored) {
 }
 
 void append_adif_field(std::string& out, std::string_view tag, std::string_view value) {
-  fmt::format_to(std::back_inserter(out), "<{}:{}>{} ", tag, value.size(), value);
+  // Plain appends: this runs ten times per contact of a large log.
+  char length[24];
+  const auto [end, ec] = std::to_chars(std::begin(length), std::end(length), value.size());
+  out += '<';
+  out += tag;
+  out += ':';
+  out.append(length, end);
+  out += '>';
+  out += value;
+  out += ' ';
 }
 
 void append_adif_header(std::string& out, std::time_t now_utc) {

@@ -1,7 +1,6 @@
 #include "logbook/log_store.h"
 
 #include <exception>
-#include <limits>
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <fmt/format.h>
@@ -40,52 +39,6 @@ constexpr const char* INSERT_SQL =
 
 constexpr const char* HISTORY_SQL =
     "SELECT COUNT(*), MAX(qso_date || ' ' || time_on) FROM log WHERE call = ?1";
-
-constexpr const char* COUNT_SQL = "SELECT COUNT(*) FROM log";
-
-constexpr const char* PAGE_SQL =
-    "SELECT id, call, mode, qso_date, time_on, rst_sent, rst_rcvd, band, freq, comment, name, "
-    "tx_pwr, country FROM log";
-
-constexpr const char* SEARCH_CLAUSE =
-    " WHERE call LIKE ?1 OR name LIKE ?1 OR comment LIKE ?1 OR mode LIKE ?1 OR band LIKE ?1 OR "
-    "freq LIKE ?1 OR qso_date LIKE ?1 OR time_on LIKE ?1 OR rst_sent LIKE ?1 OR rst_rcvd LIKE ?1 "
-    "OR tx_pwr LIKE ?1";
-
-// The operator's "%" and "_" stay wildcards: the search is meant to be a LIKE pattern.
-std::string search_pattern(std::string_view search) { return fmt::format("%{}%", search); }
-
-std::int64_t bind_offset(std::uint64_t offset) {
-  constexpr auto max = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
-  return static_cast<std::int64_t>(offset > max ? max : offset);
-}
-
-// The eleven text columns must hold text and id an integer; country may also be NULL.
-std::optional<QsoRecord> read_record(const SQLite::Statement& row) {
-  if (!row.getColumn(0).isInteger()) {
-    return std::nullopt;
-  }
-  QsoRecord record;
-  record.id = row.getColumn(0).getInt64();
-  std::string* texts[] = {&record.call,     &record.mode,     &record.qso_date, &record.time_on,
-                          &record.rst_sent, &record.rst_rcvd, &record.band,     &record.freq,
-                          &record.comment,  &record.name,     &record.tx_pwr};
-  int index = 1;
-  for (std::string* text : texts) {
-    const SQLite::Column column = row.getColumn(index++);
-    if (!column.isText()) {
-      return std::nullopt;
-    }
-    *text = column.getString();
-  }
-  const SQLite::Column country = row.getColumn(index);
-  if (country.isText()) {
-    record.country = country.getString();
-  } else if (!country.isNull()) {
-    return std::nullopt;
-  }
-  return record;
-}
 
 }  // namespace
 
@@ -139,63 +92,20 @@ QsoHistory LogStore::lookup_history(std::string_view key) {
   }
 }
 
-std::uint64_t LogStore::count_qsos(std::string_view search) {
+std::uint64_t LogStore::data_version() {
   try {
-    std::string sql = COUNT_SQL;
-    if (!search.empty()) {
-      sql += SEARCH_CLAUSE;
-    }
-    SQLite::Statement query(*db_, sql);
-    if (!search.empty()) {
-      query.bind(1, search_pattern(search));
-    }
-    if (!query.executeStep() || !query.getColumn(0).isInteger()) {
-      return 0;
-    }
-    const std::int64_t count = query.getColumn(0).getInt64();
-    return count < 0 ? 0 : static_cast<std::uint64_t>(count);
-  } catch (const std::exception&) {
-    return 0;
-  }
-}
-
-std::vector<QsoRecord> LogStore::load_page(std::string_view search, std::string_view sort_label,
-                                           bool ascending, std::uint64_t offset) {
-  std::vector<QsoRecord> records;
-  try {
-    // Both identifiers come from fixed tables; the operator's text is only ever bound.
-    const std::string order =
-        fmt::format(" ORDER BY {} {}", sort_column_sql(sort_label), ascending ? "ASC" : "DESC");
-    std::string sql = PAGE_SQL;
-    int next = 1;
-    if (!search.empty()) {
-      sql += SEARCH_CLAUSE;
-      sql += order;
-      sql += " LIMIT ?2 OFFSET ?3";
-    } else {
-      sql += order;
-      sql += " LIMIT ?1 OFFSET ?2";
-    }
-    SQLite::Statement query(*db_, sql);
-    if (!search.empty()) {
-      query.bind(next++, search_pattern(search));
-    }
-    query.bind(next++, static_cast<std::int64_t>(LOG_PAGE_SIZE));
-    query.bind(next, bind_offset(offset));
-    records.reserve(LOG_PAGE_SIZE);
-    try {
-      while (query.executeStep()) {
-        if (std::optional<QsoRecord> record = read_record(query)) {
-          records.push_back(std::move(*record));
-        }
+    SQLite::Statement query(*db_, "PRAGMA data_version");
+    if (query.executeStep()) {
+      const std::int64_t seen = query.getColumn(0).getInt64();
+      if (seen != file_version_) {
+        file_version_ = seen;
+        ++data_version_;
       }
-    } catch (const std::exception&) {
-      // A failing step ends the list; what was read stays.
     }
-    return records;
   } catch (const std::exception&) {
-    return {};
+    // Unknown: keep the version; the next change of ours still moves it.
   }
+  return data_version_;
 }
 
 bool LogStore::insert_qso(const NewQso& qso) {
@@ -210,6 +120,7 @@ bool LogStore::insert_qso(const NewQso& qso) {
     }
     insert.exec();
     ++data_version_;
+    order_.reset();
     return true;
   } catch (const std::exception&) {
     return false;

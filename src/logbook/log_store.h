@@ -22,6 +22,13 @@ inline constexpr std::string_view LOG_DB_NAME = "log.db";
 inline constexpr std::string_view ADIF_EXPORT_NAME = "log_export.adi";
 inline constexpr std::string_view CSV_EXPORT_NAME = "log_export.csv";
 
+// What the log table shows for one search, sort and page.
+struct LogView {
+  std::uint64_t total = 0;  // rows matching the search
+  std::uint64_t page = 0;   // the page asked for, clamped to the last one
+  std::vector<QsoRecord> records;
+};
+
 class LogStore {
  public:
   // Opens (creating when missing) the database and its table `log`; nullopt when either fails.
@@ -38,15 +45,20 @@ class LogStore {
   std::uint64_t count_qsos(std::string_view search);
 
   // At most LOG_PAGE_SIZE rows from offset on, sorted by the column of sort_label; unreadable rows
-  // are left out, and a failure gives the rows read so far (none when the statement cannot run).
+  // are left out, and a failure gives the rows read so far (none when the log cannot be read).
   std::vector<QsoRecord> load_page(std::string_view search, std::string_view sort_label,
                                    bool ascending, std::uint64_t offset);
+
+  // count_qsos, the page clamp and load_page in one: what the log table needs per frame.
+  LogView view(std::string_view search, std::string_view sort_label, bool ascending,
+               std::uint64_t page);
 
   // True when the row was stored; data_version() then moves on.
   bool insert_qso(const NewQso& qso);
 
-  // Bumped by every successful insert, so callers may keep count and page until it changes.
-  std::uint64_t data_version() const { return data_version_; }
+  // Moves on with every successful insert and every change another program commits to the file,
+  // so callers may keep what they read until it changes.
+  std::uint64_t data_version();
 
   // Write the whole log to file (created or replaced) and give the message to show; nullopt when
   // the log could not be read (then no file is written and nothing is to be shown). now_utc is the
@@ -58,8 +70,24 @@ class LogStore {
  private:
   explicit LogStore(std::unique_ptr<SQLite::Database> db);
 
+  // The ids of the rows matching a search, in the order of a sort. Built by one scan whenever
+  // search, sort or data change; count and pages are then read from it without another scan.
+  struct Order {
+    std::string search;
+    std::string_view column;
+    bool ascending = false;
+    std::uint64_t version = 0;
+    std::vector<std::int64_t> ids;
+  };
+  const Order* order_for(std::string_view search, std::string_view column, bool ascending);
+  std::vector<QsoRecord> read_rows(const std::vector<std::int64_t>& ids, std::uint64_t offset);
+
   std::unique_ptr<SQLite::Database> db_;
   std::uint64_t data_version_ = 0;
+  std::int64_t file_version_ = -1;  // SQLite's data_version as last seen
+  std::optional<Order> order_;
+  std::string_view last_column_ = "id";  // always one of sort_column_sql's names
+  bool last_ascending_ = false;
 };
 
 }  // namespace rigpanel::logbook

@@ -104,9 +104,10 @@ TEST_F(LogStoreTest, InsertStoresTwelveTextValuesAndMovesTheDataVersion) {
   qso.comment = "it's 'quoted'; DROP TABLE log; --";
   qso.name = "J\xC3\xBCrgen";
   qso.country = "Spain";
-  EXPECT_EQ(store().data_version(), 0U);
+  const std::uint64_t before = store().data_version();
+  EXPECT_EQ(store().data_version(), before);
   add({qso});
-  EXPECT_EQ(store().data_version(), 1U);
+  EXPECT_EQ(store().data_version(), before + 1);
   EXPECT_EQ(query_text(db_file(),
                        "SELECT group_concat(t, ',') FROM (SELECT typeof(call) AS t FROM log UNION ALL "
                        "SELECT typeof(tx_pwr) FROM log UNION ALL SELECT typeof(country) FROM log)"),
@@ -122,8 +123,9 @@ TEST_F(LogStoreTest, FailedInsertReportsFailureAndLosesNothing) {
   exec_sql(db_file(),
            "CREATE TRIGGER refuse BEFORE INSERT ON log WHEN NEW.call = 'BAD' "
            "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  const std::uint64_t before = store().data_version();
   EXPECT_FALSE(store().insert_qso(sample_qso("BAD")));
-  EXPECT_EQ(store().data_version(), 2U);
+  EXPECT_EQ(store().data_version(), before);
   EXPECT_EQ(store().count_qsos(""), 2U);
   EXPECT_TRUE(store().insert_qso(sample_qso("CC3C")));
   EXPECT_EQ(ids(store().load_page("", "ID", true, 0)), (std::vector<std::int64_t>{1, 2, 3}));
@@ -278,8 +280,32 @@ TEST_F(LogStoreTest, StatementsOnABrokenTableGiveNeutralResults) {
   EXPECT_EQ(store().count_qsos("x"), 0U);
   EXPECT_TRUE(store().load_page("", "ID", false, 0).empty());
   EXPECT_EQ(store().lookup_history("N0CALL"), QsoHistory{});
+  const std::uint64_t before = store().data_version();
   EXPECT_FALSE(store().insert_qso(sample_qso("N0CALL")));
-  EXPECT_EQ(store().data_version(), 0U);
+  EXPECT_EQ(store().data_version(), before);
+}
+
+TEST_F(LogStoreTest, ViewClampsThePageAndFollowsEveryChange) {
+  add({sample_qso("AA1A"), sample_qso("BB2B")});
+  LogView view = store().view("", "ID", false, 7);
+  EXPECT_EQ(view.total, 2U);
+  EXPECT_EQ(view.page, 0U);
+  EXPECT_EQ(ids(view.records), (std::vector<std::int64_t>{2, 1}));
+
+  // Our own save and another program's commit both show at once, and both move the version.
+  std::uint64_t version = store().data_version();
+  add({sample_qso("CC3C")});
+  EXPECT_EQ(store().count_qsos(""), 3U);
+  EXPECT_GT(store().data_version(), version);
+  version = store().data_version();
+  exec_sql(db_file(), "INSERT INTO log (call) VALUES ('DD4D'); DELETE FROM log WHERE call = 'AA1A'");
+  EXPECT_GT(store().data_version(), version);
+  view = store().view("", "CALL", true, 0);
+  EXPECT_EQ(view.total, 3U);
+  // DD4D has NULL texts: counted, not listed.
+  EXPECT_EQ(ids(view.records), (std::vector<std::int64_t>{2, 3}));
+  EXPECT_EQ(store().view("BB", "ID", true, 0).total, 1U);
+  EXPECT_EQ(store().view("zzz", "ID", true, 3).records.size(), 0U);
 }
 
 }  // namespace

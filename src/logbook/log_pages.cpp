@@ -1,0 +1,151 @@
+// The log table's queries: the rows matching a search, their count and the pages of a sort.
+//
+// One scan gives the ids of every matching row in sort order; the count is their number and a
+// page is read by id, so that flipping pages or asking for the count again runs no scan.
+#include <algorithm>
+#include <exception>
+
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <fmt/format.h>
+
+#include "logbook/log_store.h"
+#include "logbook/log_text.h"
+
+namespace rigpanel::logbook {
+
+namespace {
+
+constexpr const char* ORDER_SQL = "SELECT id FROM log";
+
+constexpr const char* ROW_SQL =
+    "SELECT id, call, mode, qso_date, time_on, rst_sent, rst_rcvd, band, freq, comment, name, "
+    "tx_pwr, country FROM log WHERE id = ?1";
+
+constexpr const char* SEARCH_CLAUSE =
+    " WHERE call LIKE ?1 OR name LIKE ?1 OR comment LIKE ?1 OR mode LIKE ?1 OR band LIKE ?1 OR "
+    "freq LIKE ?1 OR qso_date LIKE ?1 OR time_on LIKE ?1 OR rst_sent LIKE ?1 OR rst_rcvd LIKE ?1 "
+    "OR tx_pwr LIKE ?1";
+
+// The operator's "%" and "_" stay wildcards: the search is meant to be a LIKE pattern.
+std::string search_pattern(std::string_view search) { return fmt::format("%{}%", search); }
+
+// The eleven text columns must hold text and id an integer; country may also be NULL.
+std::optional<QsoRecord> read_record(const SQLite::Statement& row) {
+  if (!row.getColumn(0).isInteger()) {
+    return std::nullopt;
+  }
+  QsoRecord record;
+  record.id = row.getColumn(0).getInt64();
+  std::string* texts[] = {&record.call,     &record.mode,     &record.qso_date, &record.time_on,
+                          &record.rst_sent, &record.rst_rcvd, &record.band,     &record.freq,
+                          &record.comment,  &record.name,     &record.tx_pwr};
+  int index = 1;
+  for (std::string* text : texts) {
+    const SQLite::Column column = row.getColumn(index++);
+    if (!column.isText()) {
+      return std::nullopt;
+    }
+    *text = column.getString();
+  }
+  const SQLite::Column country = row.getColumn(index);
+  if (country.isText()) {
+    record.country = country.getString();
+  } else if (!country.isNull()) {
+    return std::nullopt;
+  }
+  return record;
+}
+
+}  // namespace
+
+const LogStore::Order* LogStore::order_for(std::string_view search, std::string_view column,
+                                           bool ascending) {
+  last_column_ = column;
+  last_ascending_ = ascending;
+  const std::uint64_t version = data_version();
+  if (order_ && order_->search == search && order_->column == column &&
+      order_->ascending == ascending && order_->version == version) {
+    return &*order_;
+  }
+  order_.reset();
+  try {
+    // Both identifiers come from fixed tables; the operator's text is only ever bound. Equal sort
+    // values keep the table's order, whichever the direction.
+    std::string sql = ORDER_SQL;
+    if (!search.empty()) {
+      sql += SEARCH_CLAUSE;
+    }
+    sql += fmt::format(" ORDER BY {} {}", column, ascending ? "ASC" : "DESC");
+    if (column != "id") {
+      sql += ", id ASC";
+    }
+    SQLite::Statement query(*db_, sql);
+    if (!search.empty()) {
+      query.bind(1, search_pattern(search));
+    }
+    Order order{std::string(search), column, ascending, version, {}};
+    while (query.executeStep()) {
+      order.ids.push_back(query.getColumn(0).getInt64());
+    }
+    order_ = std::move(order);
+    return &*order_;
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
+std::vector<QsoRecord> LogStore::read_rows(const std::vector<std::int64_t>& ids,
+                                           std::uint64_t offset) {
+  std::vector<QsoRecord> records;
+  if (offset >= ids.size()) {
+    return records;
+  }
+  const std::size_t first = static_cast<std::size_t>(offset);
+  const std::size_t last = std::min(ids.size(), first + LOG_PAGE_SIZE);
+  try {
+    SQLite::Statement query(*db_, ROW_SQL);
+    records.reserve(last - first);
+    for (std::size_t i = first; i < last; ++i) {
+      query.reset();
+      query.bind(1, ids[i]);
+      // A row removed by another program since the scan is simply not shown.
+      if (query.executeStep()) {
+        if (std::optional<QsoRecord> record = read_record(query)) {
+          records.push_back(std::move(*record));
+        }
+      }
+    }
+  } catch (const std::exception&) {
+    // A failing step ends the list; what was read stays.
+  }
+  return records;
+}
+
+std::uint64_t LogStore::count_qsos(std::string_view search) {
+  // The count does not depend on the order, so the last sort is kept: the page that usually
+  // follows then needs no second scan.
+  const Order* order = order_for(search, last_column_, last_ascending_);
+  return order ? order->ids.size() : 0;
+}
+
+std::vector<QsoRecord> LogStore::load_page(std::string_view search, std::string_view sort_label,
+                                           bool ascending, std::uint64_t offset) {
+  const Order* order = order_for(search, sort_column_sql(sort_label), ascending);
+  return order ? read_rows(order->ids, offset) : std::vector<QsoRecord>{};
+}
+
+LogView LogStore::view(std::string_view search, std::string_view sort_label, bool ascending,
+                       std::uint64_t page) {
+  LogView view;
+  const Order* order = order_for(search, sort_column_sql(sort_label), ascending);
+  if (order == nullptr) {
+    return view;
+  }
+  view.total = order->ids.size();
+  const std::uint64_t last_page = view.total > 0 ? (view.total - 1) / LOG_PAGE_SIZE : 0;
+  view.page = std::min(page, last_page);
+  view.records = read_rows(order->ids, view.page * LOG_PAGE_SIZE);
+  return view;
+}
+
+}  // namespace rigpanel::logbook
