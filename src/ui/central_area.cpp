@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/paint.h"
 #include "ui/update.h"
 
 namespace rigpanel::ui {
@@ -14,10 +15,6 @@ constexpr float SPACE_ABOVE_TAB_BAR = 5.0f;
 // The quick-memory bar is pulled up over the VFO row's spacing.
 constexpr float QUICK_BAR_PULL_UP = 11.0f;
 constexpr float SPACE_ABOVE_SEPARATOR = 4.0f;
-constexpr ImU32 TAB_SEPARATOR = IM_COL32(40, 40, 40, 255);
-// White at alpha 25, premultiplied.
-constexpr ImU32 SCOPE_GRID = IM_COL32(88, 88, 88, 25);
-constexpr ImU32 SCOPE_CENTRE_MARKER = IM_COL32(240, 50, 50, 255);
 constexpr float TEMPLATE_SPECTRUM_RATIO = 0.3f;
 
 // ImGui::Dummy would add another item spacing on top; moving the cursor adds exactly `dy`.
@@ -75,7 +72,7 @@ ScopeViewParams scope_view_params(const RigpanelApp& app, float width, float hei
   p.bin_count = s.dsp_crop_end > s.dsp_crop_start ? s.dsp_crop_end - s.dsp_crop_start : 0;
   p.vmin = s.spectrum_vmin;
   p.vmax = s.spectrum_vmax;
-  p.grid_width = 1.0f;
+  p.grid_width = SCOPE_GRID_WIDTH;
   p.grid_colour = SCOPE_GRID;
   p.centre_marker = SCOPE_CENTRE_MARKER;
   p.spectrum = app.spectrum_smoothed;
@@ -103,8 +100,8 @@ void draw_central_area(RigpanelApp& app, FrameContext& frame) {
   // Drawn across the inner width at the cursor; it takes no space.
   ImVec2 at = ImGui::GetCursorScreenPos();
   float width = ImGui::GetContentRegionAvail().x;
-  ImGui::GetWindowDrawList()->AddLine(ImVec2(at.x, at.y + 0.5f), ImVec2(at.x + width, at.y + 0.5f), TAB_SEPARATOR,
-                                      1.0f);
+  Painter(ImGui::GetWindowDrawList())
+      .line(ImVec2(at.x, at.y + 0.5f), ImVec2(at.x + width, at.y + 0.5f), TAB_SEPARATOR, TAB_SEPARATOR_WIDTH);
 
   draw_tab_body(app, frame);
 }

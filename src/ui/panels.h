@@ -10,6 +10,7 @@
 
 #include "ui/app.h"
 #include "ui/frame_context.h"
+#include "ui/paint.h"
 
 namespace rigpanel::ui {
 
@@ -30,8 +31,8 @@ struct ScopeViewParams {
   float vmin = 0.0f;
   float vmax = 0.0f;
   float grid_width = 1.0f;
-  ImU32 grid_colour = 0;      // premultiplied
-  ImU32 centre_marker = 0;
+  Color32 grid_colour;
+  Color32 centre_marker;
   std::span<const float> spectrum;
   std::optional<ImTextureID> waterfall_texture;
   const AppSettings* settings = nullptr;
@@ -42,8 +43,9 @@ void intake_radio_frames(RigpanelApp& app);
 // Advances the smoothed spectra and the S-meter by the frame time.
 void smooth_scope_spectra(RigpanelApp& app, float frame_time_s);
 
-void draw_left_panel(RigpanelApp& app, FrameContext& frame, ImU32 accent);
-void draw_right_panel(RigpanelApp& app, FrameContext& frame, ImU32 accent);
+// `accent` is the colour of the group headings of both side panels.
+void draw_left_panel(RigpanelApp& app, FrameContext& frame, Color32 accent);
+void draw_right_panel(RigpanelApp& app, FrameContext& frame, Color32 accent);
 void draw_tab_bar(MainTab& selected, FrameContext& frame);
 TuneDeltas draw_vfo_row(RigpanelApp& app, FrameContext& frame);
 void draw_quick_memory_bar(RigpanelApp& app, FrameContext& frame);

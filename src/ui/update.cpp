@@ -42,11 +42,6 @@ bool drain_radio_states(Receiver<cat::RadioState>& radio_state_rx, cat::RadioSta
 
 namespace {
 
-constexpr ImU32 SIDE_PANEL_FILL = IM_COL32(20, 20, 22, 255);
-constexpr ImU32 CENTRAL_FILL = IM_COL32(15, 15, 18, 255);
-constexpr float CENTRAL_MARGIN_X = 8.0f;
-constexpr ImU32 ACCENT = IM_COL32(90, 150, 210, 255);
-
 // The three regions are fixed, undecorated windows. The wheel is left to the widgets inside (the
 // VFO digits, the cycling controls); scroll areas within them scroll on their own.
 constexpr ImGuiWindowFlags REGION_FLAGS = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
@@ -55,10 +50,10 @@ constexpr ImGuiWindowFlags REGION_FLAGS = ImGuiWindowFlags_NoDecoration | ImGuiW
 
 // Opens a fixed region; the matching ImGui::End is always called by end_region, even when the
 // region is clipped, as 1.86 asserts on an unbalanced Begin/End.
-void begin_region(const char* id, ImVec2 pos, ImVec2 size, ImU32 fill, ImVec2 padding) {
+void begin_region(const char* id, ImVec2 pos, ImVec2 size, Color32 fill, ImVec2 padding) {
   ImGui::SetNextWindowPos(pos);
   ImGui::SetNextWindowSize(ImVec2(std::max(size.x, 1.0f), std::max(size.y, 1.0f)));
-  ImGui::PushStyleColor(ImGuiCol_WindowBg, fill);
+  ImGui::PushStyleColor(ImGuiCol_WindowBg, to_imgui(fill));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, padding);
   ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
   ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);

@@ -6,13 +6,11 @@
 
 #include "app/channel.h"
 #include "cat/radio_state.h"
+#include "ui/paint.h"
 
 namespace rigpanel::ui {
 
-inline constexpr float DESIGN_WIDTH = 1704.0f;
-inline constexpr float DESIGN_HEIGHT = 1000.0f;
 inline constexpr float SCALE_TOLERANCE = 0.005f;
-inline constexpr float SIDE_PANEL_WIDTH = 418.0f;
 inline constexpr std::uint32_t TUNE_MIN_HZ = 30000;
 inline constexpr std::uint32_t TUNE_MAX_HZ = 75000000;
 

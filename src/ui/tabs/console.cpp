@@ -11,14 +11,14 @@ namespace {
 
 struct ColourRule {
   std::string_view tag;
-  Rgb colour;
+  Color32 colour;
 };
 // First match wins, so a line that quotes "[ERROR]" anywhere is red whatever its own level.
 constexpr ColourRule CONSOLE_COLOURS[] = {
-    {"[ERROR]", {255, 0, 0}},
-    {"[WARN]", {255, 255, 0}},
-    {"[DEBUG]", {100, 150, 255}},
-    {"[TRACE]", {255, 140, 0}},
+    {"[ERROR]", CONSOLE_ERROR},
+    {"[WARN]", CONSOLE_WARN},
+    {"[DEBUG]", CONSOLE_DEBUG},
+    {"[TRACE]", CONSOLE_TRACE},
 };
 
 float wrapped_height(const std::string& line, float wrap_width) {
@@ -73,11 +73,11 @@ std::size_t drain_console(Receiver<std::string>& console_rx, std::deque<std::str
   return taken;
 }
 
-Rgb console_line_colour(std::string_view line) {
+Color32 console_line_colour(std::string_view line) {
   for (const ColourRule& rule : CONSOLE_COLOURS) {
     if (line.find(rule.tag) != std::string_view::npos) return rule.colour;
   }
-  return Rgb{};
+  return CONSOLE_OTHER;
 }
 
 RowRange visible_rows(const ConsoleView& view, float top, float bottom) {
@@ -110,9 +110,8 @@ void draw_console_tab(ConsoleView& view, const std::deque<std::string>& lines, s
                                  ImGui::GetScrollY() - origin + ImGui::GetWindowHeight());
     for (std::size_t k = rows.first; k < rows.end; ++k) {
       const std::string& line = lines[n - 1 - k];
-      Rgb c = console_line_colour(line);
       ImGui::SetCursorPosY(origin + view.tops[k]);
-      ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(c.r, c.g, c.b, 255));
+      ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(console_line_colour(line)));
       // Console lines carry outside text (radio answers, paths): never a format string.
       ImGui::TextUnformatted(line.data(), line.data() + line.size());
       ImGui::PopStyleColor();

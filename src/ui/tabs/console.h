@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/channel.h"
+#include "ui/paint.h"
 
 struct ImFont;
 
@@ -27,13 +28,8 @@ inline constexpr std::size_t CONSOLE_LINE_LIMIT = 1000;
 // the oldest line whenever more than CONSOLE_LINE_LIMIT are held. Returns the number taken.
 std::size_t drain_console(Receiver<std::string>& console_rx, std::deque<std::string>& lines);
 
-struct Rgb {
-  std::uint8_t r = 255, g = 255, b = 255;
-  bool operator==(const Rgb&) const = default;
-};
-
 // The colour of the first tag found anywhere in the line: [ERROR], [WARN], [DEBUG], [TRACE], else white.
-Rgb console_line_colour(std::string_view line);
+Color32 console_line_colour(std::string_view line);
 
 // What the tab keeps between frames: the wrapped heights of the held lines, oldest first.
 struct ConsoleView {

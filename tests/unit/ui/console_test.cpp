@@ -36,19 +36,22 @@ TEST(DrainConsole, TakesMoreThanTheLimitInOneFrameAndReadsAClosedChannelAsEmpty)
 }
 
 TEST(ConsoleLineColour, FirstMatchingTagAnywhereInTheLine) {
-  const std::pair<const char*, Rgb> cases[] = {
-      {"[12:00:00.000] [ERROR] port gone", {255, 0, 0}},
-      {"[12:00:00.000] [WARN] slow", {255, 255, 0}},
-      {"[12:00:00.000] [DEBUG] x", {100, 150, 255}},
-      {"[12:00:00.000] [TRACE] y", {255, 140, 0}},
-      {"[12:00:00.000] [INFO] plain", {255, 255, 255}},
-      {"[12:00:00.000] [INFO] the radio said [WARN]", {255, 255, 0}},
-      {"[12:00:00.000] [WARN] quoting [ERROR]", {255, 0, 0}},
-      {"[12:00:00.000] [TRACE] [DEBUG]", {100, 150, 255}},
-      {"[warn] lower case is no tag", {255, 255, 255}},
-      {"", {255, 255, 255}},
+  const std::pair<const char*, Color32> cases[] = {
+      {"[12:00:00.000] [ERROR] port gone", rgb(255, 0, 0)},
+      {"[12:00:00.000] [WARN] slow", rgb(255, 255, 0)},
+      {"[12:00:00.000] [DEBUG] x", rgb(100, 150, 255)},
+      {"[12:00:00.000] [TRACE] y", rgb(255, 140, 0)},
+      {"[12:00:00.000] [INFO] plain", rgb(255, 255, 255)},
+      {"[12:00:00.000] [INFO] the radio said [WARN]", rgb(255, 255, 0)},
+      {"[12:00:00.000] [WARN] quoting [ERROR]", rgb(255, 0, 0)},
+      {"[12:00:00.000] [TRACE] [DEBUG]", rgb(100, 150, 255)},
+      {"[warn] lower case is no tag", rgb(255, 255, 255)},
+      {"", rgb(255, 255, 255)},
   };
-  for (auto [line, colour] : cases) EXPECT_EQ(console_line_colour(line), colour) << line;
+  for (auto [line, colour] : cases) {
+    Color32 got = console_line_colour(line);
+    EXPECT_EQ(got, colour) << line << ": " << int(got.r) << "," << int(got.g) << "," << int(got.b);
+  }
 }
 
 }  // namespace
