@@ -132,7 +132,7 @@ ReadResult TermiosSerialPort::read(std::span<std::uint8_t> buffer) {
     if (n > 0) return {ReadStatus::Data, static_cast<std::size_t>(n), {}};
     // Readable yet nothing to read: the line hung up (a pty whose master closed, an unplugged adapter).
     if (n == 0) return {ReadStatus::Error, 0, "Device disconnected"};
-    if (errno == EAGAIN || errno == EINTR) return {ReadStatus::TimedOut, 0, {}};
+    if (errno == EAGAIN || errno == EINTR || errno == ETIMEDOUT) return {ReadStatus::TimedOut, 0, {}};
     return {ReadStatus::Error, 0, os_error(errno)};
   }
   if (revents & POLLHUP) return {ReadStatus::Error, 0, "Device disconnected"};
