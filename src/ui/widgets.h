@@ -40,7 +40,8 @@ ButtonResponse interact(const char* id, ImVec2 size, const FrameInput& input);
 enum class LevelChange : std::uint8_t { None = 0, Dragging = 1, Committed = 2 };
 
 // A labelled slider row over min..max. `value` is written only when the result is not None.
-// The value text ("50%", "100W", "37") shows the value the row started the frame with.
+// The value text ("50%", "100W", "37") shows the value the row started the frame with. Its window
+// needs ImGuiWindowFlags_NoScrollWithMouse, or a scrolling window takes the wheel first.
 LevelChange draw_level_row(const char* label, std::uint8_t& value, std::uint8_t min, std::uint8_t max,
                            std::string_view suffix, bool show_percent, const FrameInput& input,
                            const Fonts& fonts);
@@ -56,7 +57,7 @@ ButtonResponse draw_colored_button(const char* text, Color32 fill, float width, 
 void draw_horizontal_meter(const char* label, std::string_view value_text, float fraction, const Fonts& fonts);
 
 // "Search:" and a one-line text field bound to `text`, both in `font`, filling a box of `size`
-// at the cursor. Edits show as changes of `text`.
+// at the cursor. Edits show as changes of `text`. Its id is "search": PushID around a second one.
 void draw_search_box(ImFont* font, std::string& text, ImVec2 size);
 
 // ---- Pure parts, for the panels and the tests ---------------------------------------------------

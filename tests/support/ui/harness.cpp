@@ -38,6 +38,7 @@ UiHarness::UiHarness(ImVec2 display) : context_(nullptr), display_(display) {
   ImGui::SetCurrentContext(context_);
   ImGui::GetIO().IniFilename = nullptr;
   ImGui::GetIO().LogFilename = nullptr;
+  for (int k = 0; k < ImGuiKey_COUNT; ++k) ImGui::GetIO().KeyMap[k] = k;
   registry_.attach(context_);
   frame([] {});  // the window exists from here on, so the next frame can hover it
 }
@@ -49,7 +50,11 @@ UiHarness::~UiHarness() {
 
 const Fonts& UiHarness::fonts() const { return shared_fonts().fonts; }
 
-void UiHarness::frame(const Body& body) {
+void UiHarness::frame(const Body& body) { frame_in(body, true); }
+
+void UiHarness::frame_bare(const Body& body) { frame_in(body, false); }
+
+void UiHarness::frame_in(const Body& body, bool own_window) {
   ImGui::SetCurrentContext(context_);
   snapshot_.time_ms += FRAME_MS;
   const FrameInput& in = tracker_.step(snapshot_);
@@ -64,11 +69,15 @@ void UiHarness::frame(const Body& body) {
   if (!pending_text_.empty()) io.AddInputCharactersUTF8(pending_text_.c_str());
 
   ImGui::NewFrame();
-  ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
-  ImGui::SetNextWindowSize(display_);
-  ImGui::Begin("##harness", nullptr, WINDOW_FLAGS);
-  body();
-  ImGui::End();
+  if (own_window) {
+    ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
+    ImGui::SetNextWindowSize(display_);
+    ImGui::Begin("##harness", nullptr, WINDOW_FLAGS);
+    body();
+    ImGui::End();
+  } else {
+    body();
+  }
   ImGui::Render();
 
   snapshot_.wheel_y = 0.0f;
@@ -96,6 +105,23 @@ void UiHarness::wheel(float y) { snapshot_.wheel_y = y; }
 void UiHarness::type(std::string_view utf8) { pending_text_.append(utf8); }
 
 void UiHarness::set_touch(bool from_touch) { snapshot_.from_touch = from_touch; }
+
+void UiHarness::press_key(ImGuiKey key) {
+  ImGui::SetCurrentContext(context_);
+  ImGui::GetIO().KeysDown[key] = true;
+}
+
+void UiHarness::release_key(ImGuiKey key) {
+  ImGui::SetCurrentContext(context_);
+  ImGui::GetIO().KeysDown[key] = false;
+}
+
+void UiHarness::tap_key(ImGuiKey key, const Body& body) {
+  press_key(key);
+  frame(body);
+  release_key(key);
+  frame(body);
+}
 
 void UiHarness::click(ImVec2 p, const Body& body, PointerButton b) {
   move_to(p);

@@ -52,6 +52,9 @@ class UiHarness {
   // one frame; pointer and buttons stay as set.
   void frame(const Body& body);
   void frames(int count, const Body& body);
+  // The same without the harness's window, for code that lays out windows of its own (a whole
+  // panel or RigpanelApp::update). Warm such windows up with a frame or two before clicking.
+  void frame_bare(const Body& body);
 
   // Input for the next frame.
   void move_to(ImVec2 p);
@@ -61,6 +64,9 @@ class UiHarness {
   void wheel(float y);
   void type(std::string_view utf8);
   void set_touch(bool from_touch);  // the following presses come from a touch screen
+  // Keys through ImGui 1.86's key map (the harness maps every ImGuiKey to its own index).
+  void press_key(ImGuiKey key);
+  void release_key(ImGuiKey key);
 
   // Gestures, each a run of frames of `body`.
   void click(ImVec2 p, const Body& body, PointerButton b = PointerButton::Primary);  // 2 frames
@@ -68,6 +74,8 @@ class UiHarness {
   void drag(ImVec2 from, ImVec2 to, int steps, const Body& body);
   // A touch held at `p` for at least `hold_ms`, then lifted.
   void touch_hold(ImVec2 p, std::int64_t hold_ms, const Body& body);
+  // A key pressed in one frame and released in the next.
+  void tap_key(ImGuiKey key, const Body& body);
 
   [[nodiscard]] const FrameInput& input() const { return tracker_.current(); }
   [[nodiscard]] const Fonts& fonts() const;
@@ -88,6 +96,8 @@ class UiHarness {
   InputSnapshot snapshot_;
   std::string pending_text_;
   ImVec2 display_;
+
+  void frame_in(const Body& body, bool own_window);
 };
 
 // ---- Draw-list queries -------------------------------------------------------------------------

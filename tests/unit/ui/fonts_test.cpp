@@ -93,6 +93,16 @@ TEST_F(FontsTest, RebuildsOnlyWhenTheStepChanges) {
   EXPECT_TRUE(fonts.rebuild_for_scale(atlas, 2.0f));
 }
 
+TEST_F(FontsTest, TheLargestBakeFitsAnOpenGl43Texture) {
+  fonts.rebuild_for_scale(atlas, 100.0f);  // baked at the top step
+  EXPECT_EQ(fonts.scale_step(), 4.0f);
+  unsigned char* px;
+  int w, h;
+  atlas.GetTexDataAsAlpha8(&px, &w, &h);
+  EXPECT_LE(w, 16384);  // GL 4.3 guarantees textures of 16384 each way
+  EXPECT_LE(h, 16384);
+}
+
 TEST_F(FontsTest, NothingBeforeTheFirstBuild) { EXPECT_EQ(fonts.get(FontFamily::Bold, 17), nullptr); }
 
 TEST_F(FontsTest, ProportionalCarriesOperatorScriptsAndTheEllipsis) {

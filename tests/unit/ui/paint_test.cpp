@@ -5,7 +5,10 @@
 #include <cmath>
 #include <limits>
 
+#include <imgui_impl_opengl3.h>
+
 #include "support/ui/harness.h"
+#include "support/ui/offscreen_gl.h"
 
 namespace rigpanel::ui {
 namespace {
@@ -99,6 +102,43 @@ TEST(Painter, ScopeRestoresTheListFlags) {
     { PremultipliedScope scope(list); EXPECT_EQ(list->Flags & ImDrawListFlags_AntiAliasedLinesUseTex, 0); }
     EXPECT_EQ(list->Flags, before);
   });
+}
+
+void expect_near(Color32 got, Color32 want, const char* what) {
+  EXPECT_NEAR(got.r, want.r, 1) << what;
+  EXPECT_NEAR(got.g, want.g, 1) << what;
+  EXPECT_NEAR(got.b, want.b, 1) << what;
+}
+
+// The colour rule on a real renderer: ImGui's own OpenGL3 backend drawing into a framebuffer.
+TEST(PremultipliedBlend, PixelsFromTheOpenGlBackend) {
+  test::OffscreenGl gl(200, 60);
+  ASSERT_EQ(gl.error(), "");
+  test::UiHarness h(ImVec2(200, 60));
+  ImGui::SetCurrentContext(h.context());
+  ASSERT_TRUE(ImGui_ImplOpenGL3_Init("#version 430 core"));
+  ImGui_ImplOpenGL3_NewFrame();
+  h.frame([&] {
+    ImDrawList* list = ImGui::GetForegroundDrawList();
+    const Painter p(list);
+    p.rect_filled(ImVec2(0, 0), ImVec2(200, 60), CENTRAL_FILL);
+    p.rect_filled(ImVec2(10.5f, 10), ImVec2(60, 40), SCOPE_GRID, 4.0f);  // rounded: ImGui anti-aliases it
+    p.rect_filled(ImVec2(70, 10), ImVec2(120, 40), darken(SWITCH_ON, 0.6f));
+    // ImGui's own straight alpha after the scopes: the blend must be back.
+    list->AddRectFilled(ImVec2(130, 10), ImVec2(180, 40), IM_COL32(255, 0, 0, 128));
+  });
+  gl.clear(rgb(0, 0, 0));
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+
+  // 88 + 15 x (1 - 25/255): straight white at alpha 25 would give 39.
+  expect_near(gl.pixel(35, 25), rgb(102, 102, 104), "grid");
+  expect_near(gl.pixel(95, 25), rgb(149, 44, 45), "pressed red");
+  expect_near(gl.pixel(155, 25), rgb(135, 7, 9), "straight red");
+  // Halfway through the anti-aliasing fringe: half the premultiplied grid (a fringe left at the
+  // grid's colour with alpha 0 would glow at the full 102).
+  expect_near(gl.pixel(10, 25), rgb(58, 58, 61), "fringe");
+  expect_near(gl.pixel(69, 25), CENTRAL_FILL, "outside");
+  ImGui_ImplOpenGL3_Shutdown();
 }
 
 }  // namespace

@@ -303,6 +303,8 @@ TEST(SearchBox, FillsItsBoxAndTakesTypedText) {
   h.type("1abc");
   h.frame(body);
   EXPECT_EQ(text, "dl1abc");
+  h.tap_key(ImGuiKey_Backspace, body);
+  EXPECT_EQ(text, "dl1ab");
 }
 
 }  // namespace
