@@ -78,6 +78,7 @@ std::vector<TextCase> text_cases() {
       {C::SetScopeLevel{-0.0f}, "SS04+00.0;", G::Dsp},
       {C::SetScopeLevel{-5.0f}, "SS04-05.0;", G::Dsp},
       {C::SetScopeLevel{-5.5f}, "SS04-05.5;", G::Dsp},
+      {C::SetScopeLevel{12.0f}, "SS04+12.0;", G::Dsp},
       {C::SetScopeLevel{12.5f}, "SS04+12.5;", G::Dsp},
       {C::SetScopeLevel{30.0f}, "SS04+30.0;", G::Dsp},
       {C::SetScopeMode{4}, "SS0640000;", G::Dsp},
