@@ -61,6 +61,14 @@ void sync_tops(ConsoleView& view, float spacing) {
   view.tops_dirty = false;
 }
 
+// Ctrl+C while the console has focus copies the selected line, if it is still held.
+void copy_selection(const ConsoleView& view, const std::deque<std::string>& lines, std::uint64_t first_sequence) {
+  if (!view.selected || *view.selected < first_sequence || *view.selected - first_sequence >= lines.size()) return;
+  const ImGuiIO& io = ImGui::GetIO();
+  if (!ImGui::IsWindowFocused() || !io.KeyCtrl || !ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_C), false)) return;
+  ImGui::SetClipboardText(lines[*view.selected - first_sequence].c_str());
+}
+
 }  // namespace
 
 std::size_t drain_console(Receiver<std::string>& console_rx, std::deque<std::string>& lines) {
@@ -108,14 +116,26 @@ void draw_console_tab(ConsoleView& view, const std::deque<std::string>& lines, s
     const float origin = ImGui::GetCursorPosY();
     RowRange rows = visible_rows(view, ImGui::GetScrollY() - origin,
                                  ImGui::GetScrollY() - origin + ImGui::GetWindowHeight());
+    const std::uint64_t first_sequence = appended - n;
     for (std::size_t k = rows.first; k < rows.end; ++k) {
-      const std::string& line = lines[n - 1 - k];
+      const std::size_t index = n - 1 - k;
+      const std::string& line = lines[index];
+      const std::uint64_t sequence = first_sequence + index;
       ImGui::SetCursorPosY(origin + view.tops[k]);
+      if (view.selected == sequence) {
+        ImVec2 at = ImGui::GetCursorScreenPos();
+        ImGui::GetWindowDrawList()->AddRectFilled(at, ImVec2(at.x + wrap_width, at.y + view.heights[index]),
+                                                  ImGui::GetColorU32(ImGuiCol_TextSelectedBg));
+      }
       ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(console_line_colour(line)));
       // Console lines carry outside text (radio answers, paths): never a format string.
       ImGui::TextUnformatted(line.data(), line.data() + line.size());
       ImGui::PopStyleColor();
+      if (ImGui::IsItemHovered() && ImGui::IsMouseClicked(ImGuiMouseButton_Left)) {
+        view.selected = view.selected == sequence ? std::nullopt : std::optional(sequence);
+      }
     }
+    copy_selection(view, lines, first_sequence);
     // Extend the scroll range to the full history.
     ImGui::SetCursorPosY(origin + view.tops[n] - ImGui::GetStyle().ItemSpacing.y);
     ImGui::Dummy(ImVec2(0.0f, 0.0f));

@@ -1,12 +1,14 @@
 #pragma once
 // The CONSOLE tab: the console channel's drain, the colour of a line, and the tab itself.
 //
-// The tab draws newest first, wrapped at the area's width. Only the lines that fall inside the
+// The tab draws newest first, wrapped at the area's width. ImGui labels cannot be selected, so a
+// click selects a whole line (highlighted) and Ctrl+C copies it to the clipboard. Only the lines that fall inside the
 // visible part are laid out: the wrapped height of every line is measured once (again only when the
 // width or the font changes), so a frame costs the same with 10 lines held as with 1000.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +42,7 @@ struct ConsoleView {
   std::deque<float> heights;     // parallel to the held lines
   std::vector<float> tops;       // top of each drawn row, newest first, plus the total at the end
   bool tops_dirty = true;
+  std::optional<std::uint64_t> selected;  // sequence number of the selected line (0 = first line ever)
 };
 
 struct RowRange {

@@ -225,6 +225,41 @@ TEST_F(AppHarness, ConsoleTabShowsTheNewestLineFirst) {
   EXPECT_LT(red_bottom, white_top);
 }
 
+TEST_F(AppHarness, AClickSelectsAConsoleLineAndCtrlCCopiesIt) {
+  RigpanelApp& app = build();
+  app.selected_tab = MainTab::Console;
+  ASSERT_FALSE(console_tx_.try_send("[00:00:00.000] [INFO] older"));
+  ASSERT_FALSE(console_tx_.try_send("[00:00:00.000] [ERROR] Failed to open CAT port: /dev/ttyUSB0"));
+  frame();
+  frame();
+  const ImDrawList* list = console_draw_list();
+  ASSERT_NE(list, nullptr);
+  ImVec2 lo(1e9f, 1e9f), hi(0, 0);
+  for (const ImDrawVert& v : list->VtxBuffer) {
+    if (v.col != IM_COL32(255, 0, 0, 255)) continue;
+    lo = ImVec2(std::min(lo.x, v.pos.x), std::min(lo.y, v.pos.y));
+    hi = ImVec2(std::max(hi.x, v.pos.x), std::max(hi.y, v.pos.y));
+  }
+  ASSERT_LT(lo.x, hi.x);
+  ImGuiIO& io = ImGui::GetIO();
+  io.MousePos = ImVec2((lo.x + hi.x) / 2, (lo.y + hi.y) / 2);
+  frame();
+  io.MouseDown[0] = true;
+  frame();
+  io.MouseDown[0] = false;
+  frame();
+  ASSERT_TRUE(app.console_view.selected);
+  EXPECT_EQ(*app.console_view.selected, 1u);
+
+  io.KeyMap[ImGuiKey_C] = 'C';
+  io.KeyCtrl = true;
+  io.KeysDown['C'] = true;
+  frame();
+  io.KeysDown['C'] = false;
+  io.KeyCtrl = false;
+  EXPECT_STREQ(ImGui::GetClipboardText(), "[00:00:00.000] [ERROR] Failed to open CAT port: /dev/ttyUSB0");
+}
+
 TEST_F(AppHarness, ConsoleTabCostDoesNotGrowWithTheHistory) {
   RigpanelApp& app = build();
   app.selected_tab = MainTab::Console;
