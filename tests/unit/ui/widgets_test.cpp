@@ -161,6 +161,25 @@ TEST_F(LevelRowTest, ClickWithoutDragChangesNothing) {
   EXPECT_EQ(results[results.size() - 2], LevelChange::None);
 }
 
+// The pattern the panels follow: the caller turns a committed level into a command on the real channel.
+TEST_F(LevelRowTest, CommitReachesTheCommandChannel) {
+  test::CommandChannel channel = test::make_command_channel();
+  const test::Body send_on_commit = [&] {
+    if (draw_level_row("AF", value, min, max, "%", true, h.input(), h.fonts()) == LevelChange::Committed) {
+      EXPECT_FALSE(channel.tx.try_send(cat::CatCommand::SetAfGain{value}).has_value());
+    }
+  };
+  h.drag(at(0.5f), at(1.0f), 3, send_on_commit);
+  h.move_to(slider().centre());
+  h.wheel(-1.0f);
+  h.frame(send_on_commit);
+  const std::vector<cat::CatCommand> sent = test::drain(channel.rx);
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0], cat::CatCommand(cat::CatCommand::SetAfGain{255}));
+  EXPECT_EQ(sent[1], cat::CatCommand(cat::CatCommand::SetAfGain{254}));
+  EXPECT_TRUE(test::drain(channel.rx).empty());
+}
+
 class ColoredButtonTest : public ::testing::Test {
  protected:
   UiHarness h;
