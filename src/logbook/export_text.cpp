@@ -68,7 +68,7 @@ void append_adif_field(std::string& out, std::string_view tag, std::string_view 
   out += '<';
   out += tag;
   out += ':';
-  out.append(length, end);
+  out.append(length, static_cast<std::size_t>(end - length));
   out += '>';
   out += value;
   out += ' ';
