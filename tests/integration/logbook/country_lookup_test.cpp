@@ -120,6 +120,10 @@ TEST(CountryLookupBuilt, KnowsWellKnownCalls) {
       {"VK2ABC", "Australia (OC / -10)"},
       {"KH6ABC", "Hawaii (OC / 10)"},
       {"F5ABC", "France (EU / -1)"},
+      {"3D2CR", "Conway Reef (OC / -12)"},  // exact calls of the file
+      {"9M4SDX", "Spratly Islands (AS / -8)"},
+      {"3D2CRA", "Fiji (OC / -12)"},  // ... which are not prefixes
+      {"9M4SDXA", "West Malaysia (AS / -8)"},
   };
   for (const auto& [key, info] : cases) {
     EXPECT_EQ(lookup_country(key, db), info) << key;

@@ -193,6 +193,18 @@ TEST_F(LogExportTest, RowsOfOtherToolsAreExportedWithNullsAsEmpty) {
                                  "A3;FM;20240101;1200;;;;;;;;\n");
 }
 
+TEST_F(LogExportTest, WritesToTheWorkingDirectoryByDefault) {
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir_.path());
+  const std::optional<std::string> adif = store_->export_adif(CREATED);
+  const std::optional<std::string> csv = store_->export_csv();
+  std::filesystem::current_path(before);
+  EXPECT_EQ(adif, ADIF_OK);
+  EXPECT_EQ(csv, CSV_OK);
+  EXPECT_EQ(read_file(adi_), ADIF_HEADER);
+  EXPECT_EQ(read_file(csv_), CSV_HEADER);
+}
+
 TEST_F(LogExportTest, ExportingAgainReplacesTheFile) {
   ASSERT_TRUE(store_->insert_qso(sample_qso("N0CALL")));
   testing::write_file(csv_, std::string(10000, 'x'));
