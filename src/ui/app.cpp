@@ -11,13 +11,6 @@ std::shared_ptr<graphics::WaterfallComputePipeline> make_waterfall_pipeline(
   return nullptr;
 }
 
-// The LOG tab with its store; without "log.db" the tab runs with no store.
-LogTabState open_log_tab(const std::filesystem::path& work_dir) {
-  LogTabState tab;
-  tab.store = logbook::LogStore::open(work_dir / logbook::LOG_DB_NAME);
-  return tab;
-}
-
 }  // namespace
 
 const char* main_tab_label(MainTab tab) {
@@ -76,7 +69,7 @@ RigpanelApp::RigpanelApp(Sender<CatCommand> cat_command_tx_in, Receiver<RadioFra
   // 9. Memory folder.
   memory_tab = tabs::memory::make_memory_tab(work_dir);
   // 10. Logbook.
-  log_tab = open_log_tab(work_dir);
+  log_tab = tabs::log::LogTab::open(work_dir);
 }
 
 RigpanelApp::~RigpanelApp() = default;

@@ -21,11 +21,11 @@
 #include "cat/commands.h"
 #include "cat/radio_state.h"
 #include "cat/waterfall_reader.h"
-#include "logbook/log_store.h"
 #include "settings/settings.h"
 #include "ui/fonts.h"
 #include "ui/shell.h"
 #include "ui/tabs/console.h"
+#include "ui/tabs/log.h"
 #include "ui/tabs/memory.h"
 
 namespace rigpanel::graphics {
@@ -58,11 +58,6 @@ using QuickSlotRow = std::array<std::optional<QuickSlot>, QUICK_SLOTS_PER_VFO>;
 enum class MainTab : std::uint8_t { Spectrum = 0, Memory = 1, Log = 2, Console = 3 };
 const char* main_tab_label(MainTab tab);
 
-// The LOG tab's state; its form and table join it with the logbook tab.
-struct LogTabState {
-  std::optional<logbook::LogStore> store;  // absent when "log.db" could not be opened
-};
-
 // Positions 1-5 fill row A, 6-10 row B; any other position is skipped, a later one replaces an earlier.
 void fill_quick_slots(const std::vector<settings::QuickMemory>& memories, QuickSlotRow& row_a,
                       QuickSlotRow& row_b);
@@ -93,7 +88,7 @@ class RigpanelApp final : public App {
   AppSettings settings;
   RadioState radio_state;
   tabs::memory::MemoryTab memory_tab;
-  LogTabState log_tab;
+  tabs::log::LogTab log_tab;
   QuickSlotRow quick_slots_a;
   QuickSlotRow quick_slots_b;
 

@@ -20,17 +20,11 @@ constexpr float TEMPLATE_SPECTRUM_RATIO = 0.3f;
 // ImGui::Dummy would add another item spacing on top; moving the cursor adds exactly `dy`.
 void add_space(float dy) { ImGui::SetCursorPosY(ImGui::GetCursorPosY() + dy); }
 
-// The active VFO's frequency and mode, as the logbook takes them.
-std::pair<std::uint32_t, const std::string*> active_vfo(const cat::RadioState& state) {
-  if (state.vfo_b_active()) return {state.vfo_b_hz, &state.vfo_b_mode};
-  return {state.vfo_a_hz, &state.vfo_a_mode};
-}
-
 void draw_tab_body(RigpanelApp& app, FrameContext& frame) {
   switch (app.selected_tab) {
     case MainTab::Spectrum: {
       ImVec2 avail = ImGui::GetContentRegionAvail();
-      draw_scope_view(scope_view_params(app, avail.x, avail.y), frame);
+      draw_scope_view(scope_view_params(app.settings, app.spectrum_smoothed, avail.x, avail.y), frame);
       break;
     }
     case MainTab::Memory:
@@ -38,7 +32,7 @@ void draw_tab_body(RigpanelApp& app, FrameContext& frame) {
       break;
     case MainTab::Log: {
       auto [hz, mode] = active_vfo(app.radio_state);
-      draw_log_tab(app.log_tab, hz, *mode, frame);
+      app.log_tab.render(app.fonts, hz, *mode);
       break;
     }
     case MainTab::Console:
@@ -49,6 +43,11 @@ void draw_tab_body(RigpanelApp& app, FrameContext& frame) {
 
 }  // namespace
 
+std::pair<std::uint32_t, const std::string*> active_vfo(const cat::RadioState& state) {
+  if (state.vfo_b_active()) return {state.vfo_b_hz, &state.vfo_b_mode};
+  return {state.vfo_a_hz, &state.vfo_a_mode};
+}
+
 void send_tune_commands(const TuneDeltas& deltas, const cat::RadioState& state, Sender<CatCommand>& cat_command_tx) {
   if (deltas.vfo_a) {
     cat_command_tx.try_send(CatCommand{cat::command::SetVfoAFreq{tuned_frequency(state.vfo_a_hz, *deltas.vfo_a)}});
@@ -58,8 +57,8 @@ void send_tune_commands(const TuneDeltas& deltas, const cat::RadioState& state, 
   }
 }
 
-ScopeViewParams scope_view_params(const RigpanelApp& app, float width, float height) {
-  const AppSettings& s = app.settings;
+ScopeViewParams scope_view_params(const AppSettings& s, std::span<const float> spectrum, float width,
+                                  float height) {
   // A ratio outside 0..1 would give negative heights, which ImGui refuses.
   float ratio = std::isnan(s.ui_spectrum_ratio) ? TEMPLATE_SPECTRUM_RATIO : std::clamp(s.ui_spectrum_ratio, 0.0f, 1.0f);
   height = std::max(height, 0.0f);
@@ -75,9 +74,9 @@ ScopeViewParams scope_view_params(const RigpanelApp& app, float width, float hei
   p.grid_width = SCOPE_GRID_WIDTH;
   p.grid_colour = SCOPE_GRID;
   p.centre_marker = SCOPE_CENTRE_MARKER;
-  p.spectrum = app.spectrum_smoothed;
-  // The pipeline joins with the GPU waterfall; until then there is no image, as without a render state.
-  p.settings = &app.settings;
+  p.spectrum = spectrum;
+  // The waterfall image comes with the GPU pipeline; until then there is none, as without a render state.
+  p.settings = &s;
   return p;
 }
 

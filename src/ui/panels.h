@@ -51,6 +51,5 @@ TuneDeltas draw_vfo_row(RigpanelApp& app, FrameContext& frame);
 void draw_quick_memory_bar(RigpanelApp& app, FrameContext& frame);
 void draw_scope_view(const ScopeViewParams& params, FrameContext& frame);
 void draw_memory_tab(RigpanelApp& app, FrameContext& frame);
-void draw_log_tab(LogTabState& log_tab, std::uint32_t active_hz, const std::string& active_mode, FrameContext& frame);
 
 }  // namespace rigpanel::ui

@@ -215,6 +215,28 @@ TEST_F(WholeProgram, PaintsTheSidePanelsAndTheCentralArea) {
   EXPECT_EQ(program.err(), "");
 }
 
+TEST_F(WholeProgram, ZoomsToFitTheDesignCanvasWhenResized) {
+  Program program(true);
+  ASSERT_TRUE(program.started());
+  std::optional<unsigned long> window = program.find_window("Rigpanel v1.0.0");
+  ASSERT_TRUE(window) << program.err();
+  capture("xdotool windowsize " + std::to_string(*window) + " 1920 1080");
+  // The resize draws a frame that asks for the new scale; the next frame uses it.
+  std::this_thread::sleep_for(2000ms);
+  fs::path shot = program.dir() / "shot.png";
+  capture("import -window " + std::to_string(*window) + " '" + shot.string() + "' 2>/dev/null");
+  ASSERT_TRUE(fs::exists(shot));
+  // 1080 / 1000 limits: 1.08 pixels per point, so the 418-point side panels are 451 pixels wide.
+  EXPECT_EQ(pixel(shot, 440, 900), "20,20,22");
+  EXPECT_EQ(pixel(shot, 465, 900), "15,15,18");
+  EXPECT_EQ(pixel(shot, 1920 - 440, 900), "20,20,22");
+  EXPECT_EQ(pixel(shot, 1920 - 465, 900), "15,15,18");
+
+  EXPECT_EQ(kill(program.pid(), SIGTERM), 0);
+  EXPECT_EQ(program.wait_exit(20s), 0);
+  EXPECT_EQ(program.err(), "");
+}
+
 TEST(WholeProgramWithoutDisplay, SaysWhyAndExitsWithOne) {
   Program program(false);
   ASSERT_TRUE(program.started());
