@@ -1,0 +1,188 @@
+// The LOG tab's text rules, layout and list helpers, without a window or a database.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ui/tabs/log_form.h"
+#include "ui/tabs/log_format.h"
+#include "ui/tabs/log_table.h"
+
+namespace rigpanel::ui::tabs::log {
+namespace {
+
+struct TextCase {
+  std::string in;
+  std::string out;
+};
+
+TEST(LogFormat, FrequencyGroupsDigitsAndBlanksWhatIsNoPlainNumber) {
+  const TextCase cases[] = {{"14074000", "14.074.000"}, {"7000", "7.000"},    {"999", "999"},
+                            {"+7074000", "7.074.000"},  {"0", ""},            {"", ""},
+                            {"-5", ""},                 {"14.074", ""},       {"abc", ""},
+                            {"18446744073709551615", "18.446.744.073.709.551.615"},
+                            {"18446744073709551616", ""}};
+  for (const TextCase& c : cases) EXPECT_EQ(frequency_text(c.in), c.out) << c.in;
+}
+
+TEST(LogFormat, DateAndTimeCellsCutOnlyWhereTheyCan) {
+  const TextCase dates[] = {{"20240115", "2024-01-15"}, {"20240115X", "2024-01-15"}, {"2024", "2024"},
+                            {"", ""},                   {"202\xC3\xA9" "0115", "202\xC3\xA9" "0115"}};
+  for (const TextCase& c : dates) EXPECT_EQ(date_cell(c.in), c.out) << c.in;
+  const TextCase times[] = {{"143210", "14:32"}, {"1432", "14:32"}, {"143", "143"}, {"1\xC3\xA9" "32", "1\xC3\xA9" "32"}};
+  for (const TextCase& c : times) EXPECT_EQ(time_cell(c.in), c.out) << c.in;
+}
+
+TEST(LogFormat, CommentIsCutAfterTwentyCharactersNotBytes) {
+  const std::string twenty(20, 'a');
+  EXPECT_EQ(comment_cell(twenty), twenty);
+  EXPECT_EQ(comment_cell(twenty + "b"), twenty + "...");
+  std::string accents;
+  for (int i = 0; i < 21; ++i) accents += "\xC3\xA9";
+  EXPECT_EQ(comment_cell(accents), accents.substr(0, 40) + "...");
+  EXPECT_EQ(comment_cell(accents.substr(0, 40)), accents.substr(0, 40));
+}
+
+TEST(LogFormat, LookupKeyIsTrimmedAndUpperCased) {
+  const TextCase cases[] = {{"n0call", "N0CALL"},
+                            {"  n0call \t", "N0CALL"},
+                            {"\xC2\xA0" "dl1abc" "\xE3\x80\x80", "DL1ABC"},  // no-break and ideographic space
+                            {"stra\xC3\x9F" "e", "STRASSE"},
+                            {"\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89"},
+                            {"   ", ""},
+                            {"n0 call", "N0 CALL"}};
+  for (const TextCase& c : cases) EXPECT_EQ(lookup_key(c.in), c.out) << c.in;
+  EXPECT_EQ(to_upper("ab\xFF" "c"), "AB\xFF" "C");  // a stray byte is kept, the rest still upper-cased
+}
+
+TEST(LogFormat, OnlyExactSidebandNamesBecomeSsb) {
+  const TextCase cases[] = {{"usb", "SSB"},       {"LSB", "SSB"},       {"USB ", "USB "},
+                            {"CW-U", "CW-U"},     {"data-u", "DATA-U"}, {"", ""}};
+  for (const TextCase& c : cases) EXPECT_EQ(logbook_mode(c.in), c.out) << c.in;
+}
+
+TEST(LogFormat, StampIsUtcWhateverTheLocalZone) {
+  // 2024-01-15 14:32:10 UTC; the tests run in Europe/Berlin, an hour ahead.
+  const std::string stamp = format_utc_datetime(1705329130);
+  EXPECT_EQ(stamp, "2024-01-15 14:32:10");
+  EXPECT_EQ(utc_time_text(stamp), "14:32");
+  EXPECT_EQ(utc_time_text(""), "");
+  EXPECT_EQ(utc_time_text("2024-01-15 14:3"), "");
+}
+
+TEST(LogLayout, WidthsFollowTheTabWidth) {
+  const FormLayout wide = form_layout(1200.0f);
+  EXPECT_FLOAT_EQ(wide.unit, 114.6f);
+  EXPECT_FLOAT_EQ(wide.left, 597.0f);
+  EXPECT_FLOAT_EQ(wide.call, 234.0f);
+  EXPECT_FLOAT_EQ(wide.value, 343.8f);
+
+  EXPECT_FLOAT_EQ(log_columns(1200.0f).back().width, 413.0f);
+  const auto narrow = log_columns(700.0f);
+  EXPECT_FLOAT_EQ(narrow.back().width, 100.0f);
+  float reach = 0.0f;
+  for (const LogColumn& c : narrow) reach += c.width + LOG_COLUMN_GAP;
+  EXPECT_FLOAT_EQ(reach - LOG_COLUMN_GAP, 887.0f);
+  EXPECT_FLOAT_EQ(log_columns(787.0f).back().width, 100.0f);
+}
+
+TEST(LogTable, PagerLimitsAndSortClicks) {
+  EXPECT_EQ(last_page(0), 0u);
+  EXPECT_EQ(last_page(1), 0u);
+  EXPECT_EQ(last_page(20), 0u);
+  EXPECT_EQ(last_page(21), 1u);
+  EXPECT_EQ(last_page(45), 2u);
+
+  std::string column = "ID";
+  bool ascending = false;
+  click_sort_title("DATE", column, ascending);
+  EXPECT_EQ(column, "DATE");
+  EXPECT_TRUE(ascending);
+  click_sort_title("DATE", column, ascending);
+  EXPECT_FALSE(ascending);
+  click_sort_title("CALL", column, ascending);
+  EXPECT_EQ(column, "CALL");
+  EXPECT_TRUE(ascending);
+  click_sort_title(" ", column, ascending);
+  EXPECT_EQ(column, " ");
+}
+
+TEST(LogTable, CellTextsOfAStoredContact) {
+  logbook::QsoRecord r;
+  r.qso_date = "20240115";
+  r.time_on = "143210";
+  r.call = "N0CALL";
+  r.mode = "SSB";
+  r.band = "20m";
+  r.freq = "14074000";
+  r.rst_rcvd = "57";
+  r.rst_sent = "59";
+  r.name = "Ann";
+  r.comment = "nice";
+  const auto texts = log_cell_texts(r);
+  const std::array<std::string, LOG_COLUMN_COUNT> want = {"2024-01-15", "14:32", "N0CALL", "SSB", "20m",
+                                                          "14.074.000", "",      "57",     "59",  "",
+                                                          "Ann",        "",      "nice"};
+  EXPECT_EQ(texts, want);  // a NULL country shows empty
+  r.country = "Spain";
+  EXPECT_EQ(log_cell_texts(r)[11], "Spain");
+}
+
+TEST(LogForm, ContactToSaveFromTheFormsTexts) {
+  LogForm form;
+  form.call = " n0call ";
+  form.country_info = "United States (NA / 5)";
+  new_contact(form, 1705329130, 14074000, "usb");
+  form.call = " n0call ";
+  form.rst_rcvd = "57";
+  form.name = "Ann";
+  form.comment = "hi";
+  const logbook::NewQso qso = contact_to_save(form);
+  EXPECT_EQ(qso.call, "N0CALL");
+  EXPECT_EQ(qso.mode, "SSB");
+  EXPECT_EQ(qso.qso_date, "20240115");
+  EXPECT_EQ(qso.time_on, "143210");
+  EXPECT_EQ(qso.rst_sent, "59");
+  EXPECT_EQ(qso.rst_rcvd, "57");
+  EXPECT_EQ(qso.band, "20m");
+  EXPECT_EQ(qso.freq, "14074000");
+  EXPECT_EQ(qso.name, "Ann");
+  EXPECT_EQ(qso.comment, "hi");
+  EXPECT_EQ(qso.tx_pwr, "");
+  EXPECT_EQ(qso.country, "United States");
+
+  LogForm bare;  // SAVE without NEW
+  bare.call = "dl1abc";
+  bare.country_info = "Germany";
+  const logbook::NewQso plain = contact_to_save(bare);
+  EXPECT_EQ(plain.qso_date, "");
+  EXPECT_EQ(plain.time_on, "");
+  EXPECT_EQ(plain.mode, "");
+  EXPECT_EQ(plain.freq, "");
+  EXPECT_EQ(plain.band, "");
+  EXPECT_EQ(plain.country, "Germany");
+}
+
+TEST(LogForm, UpdateKeepsTheContactNewStartsAFreshOne) {
+  LogForm form;
+  form.call = "N0CALL";
+  form.name = "Ann";
+  form.rst_rcvd = "55";
+  update_contact(form, 1705329130, 7074000, "CW-U");
+  EXPECT_EQ(form.call, "N0CALL");
+  EXPECT_EQ(form.name, "Ann");
+  EXPECT_EQ(form.rst_rcvd, "55");
+  EXPECT_EQ(form.mode, "CW-U");
+  EXPECT_EQ(form.freq, "7074000");
+  EXPECT_EQ(form.qso_datetime, "2024-01-15 14:32:10");
+  EXPECT_TRUE(form.focus_call);
+
+  new_contact(form, 1705329130, 7074000, "DATA-U");
+  EXPECT_EQ(form.call, "");
+  EXPECT_EQ(form.name, "");
+  EXPECT_EQ(form.rst_rcvd, "59");
+  EXPECT_EQ(form.rst_sent, "59");
+  EXPECT_EQ(form.mode, "DATA-U");
+}
+
+}  // namespace
+}  // namespace rigpanel::ui::tabs::log
