@@ -111,6 +111,9 @@ void Painter::circle(ImVec2 centre, float radius, Color32 stroke, float width) c
 
 void Painter::text(ImFont* font, float size, ImVec2 pos, Color32 colour, std::string_view text) const {
   list_->AddText(font, size, pos, to_imgui(colour), text.data(), text.data() + text.size());
+  // ImGui's text log sees only its own items; painted labels join it so a capture (a test, a
+  // copy to the clipboard) reads what the operator sees. Without an open log this returns at once.
+  ImGui::LogText("%.*s\n", static_cast<int>(text.size()), text.data());
 }
 
 void Painter::text_centred(ImFont* font, float size, ImVec2 min, ImVec2 max, Color32 colour,

@@ -1,6 +1,7 @@
 #include "support/ui/harness.h"
 
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cfloat>
@@ -73,9 +74,17 @@ void UiHarness::frame_in(const Body& body, bool own_window) {
     ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
     ImGui::SetNextWindowSize(display_);
     ImGui::Begin("##harness", nullptr, WINDOW_FLAGS);
+    text_.clear();
+    if (capture_) ImGui::LogToBuffer();
     body();
+    if (capture_) {
+      text_.assign(GImGui->LogBuffer.c_str());
+      ImGui::LogFinish();
+      GImGui->LogBuffer.clear();  // LogToBuffer insists on an empty buffer
+    }
     ImGui::End();
   } else {
+    text_.clear();
     body();
   }
   ImGui::Render();

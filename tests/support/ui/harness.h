@@ -88,6 +88,12 @@ class UiHarness {
 
   // The last frame's draw data.
   [[nodiscard]] const ImDrawData* draw_data() const;
+  // Every text the last frame showed in the harness's window, ImGui's items and painted labels
+  // alike, in drawing order (ImGui's log; frame_bare captures nothing).
+  [[nodiscard]] const std::string& text() const { return text_; }
+  [[nodiscard]] bool shows(std::string_view needle) const { return text_.find(needle) != std::string::npos; }
+  // ImGui keeps one log: a body that opens it itself (LogToClipboard) needs the capture off.
+  void capture_text(bool on) { capture_ = on; }
 
  private:
   ImGuiContext* context_;
@@ -95,6 +101,8 @@ class UiHarness {
   GestureTracker tracker_;
   InputSnapshot snapshot_;
   std::string pending_text_;
+  std::string text_;
+  bool capture_ = true;
   ImVec2 display_;
 
   void frame_in(const Body& body, bool own_window);

@@ -154,6 +154,21 @@ TEST_F(LevelRowTest, DragReportsEveryFrameAndCommitsOnRelease) {
   EXPECT_EQ(last, LevelChange::None);
 }
 
+TEST_F(LevelRowTest, ValueTextLagsTheSliderByOneFrame) {
+  EXPECT_TRUE(h.shows("AF\n"));
+  EXPECT_TRUE(h.shows("39%"));
+  h.move_to(at(0.4f));
+  h.press();
+  h.frame(body);
+  h.move_to(at(1.0f));
+  h.frame(body);
+  EXPECT_EQ(value, 255);
+  EXPECT_TRUE(h.shows("39%"));  // drawn before the slider moved
+  h.frame(body);
+  EXPECT_TRUE(h.shows("100%"));
+  EXPECT_FALSE(h.shows("39%"));
+}
+
 TEST_F(LevelRowTest, ClickWithoutDragChangesNothing) {
   h.click(at(0.9f), body);
   EXPECT_EQ(value, 100);
@@ -200,6 +215,7 @@ TEST_F(ColoredButtonTest, SizeAndFillByState) {
   EXPECT_FLOAT_EQ(r.max.x - r.min.x, 90.0f);
   EXPECT_FLOAT_EQ(r.max.y - r.min.y, 38.0f);
   EXPECT_TRUE(painted(SWITCH_ON));
+  EXPECT_TRUE(h.shows("POWER"));
 
   h.move_to(r.centre());
   h.frame(body);
