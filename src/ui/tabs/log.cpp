@@ -66,7 +66,9 @@ void LogTab::render(const Fonts& fonts, std::uint32_t freq_hz, const std::string
   if (db != nullptr) {
     // Count, offset and list all use the search and page as they stood before the pager row.
     const std::string search_before = table.search;
-    const std::uint64_t total = cached_count(table, *db, search_before);
+    // Read once: SAVE has already run, and nothing below writes the log.
+    const std::uint64_t version = db->data_version();
+    const std::uint64_t total = cached_count(table, *db, search_before, version);
     const std::uint64_t last = last_page(total);
     if (table.page > last) table.page = last;
     const std::uint64_t offset = table.page * logbook::LOG_PAGE_SIZE;
@@ -74,7 +76,7 @@ void LogTab::render(const Fonts& fonts, std::uint32_t freq_hz, const std::string
     const ExportRequests exports = draw_log_pager(total, last, table.page, table.search, form_fonts.form, width);
     if (table.search != search_before) table.page = 0;
     add_vertical_space(SPACE_BELOW_PAGER);
-    records = &cached_page(table, *db, search_before, offset);
+    records = &cached_page(table, *db, search_before, offset, version);
 
     if (exports.adif) {
       if (std::optional<std::string> outcome = db->export_adif(now_utc(), export_dir / logbook::ADIF_EXPORT_NAME)) {

@@ -29,8 +29,9 @@ constexpr std::array<LogColumn, LOG_COLUMN_COUNT> COLUMNS{{
 
 std::uint64_t last_page(std::uint64_t total) { return total == 0 ? 0 : (total - 1) / logbook::LOG_PAGE_SIZE; }
 
-std::uint64_t cached_count(LogTableState& table, logbook::LogStore& store, const std::string& search) {
-  CountKey key{search, store.data_version()};
+std::uint64_t cached_count(LogTableState& table, logbook::LogStore& store, const std::string& search,
+                           std::uint64_t data_version) {
+  CountKey key{search, data_version};
   if (table.count_key != key) {
     table.total = store.count_qsos(search);
     table.count_key = std::move(key);
@@ -40,8 +41,9 @@ std::uint64_t cached_count(LogTableState& table, logbook::LogStore& store, const
 }
 
 const std::vector<logbook::QsoRecord>& cached_page(LogTableState& table, logbook::LogStore& store,
-                                                   const std::string& search, std::uint64_t offset) {
-  PageKey key{search, table.sort_column, table.sort_ascending, offset, store.data_version()};
+                                                   const std::string& search, std::uint64_t offset,
+                                                   std::uint64_t data_version) {
+  PageKey key{search, table.sort_column, table.sort_ascending, offset, data_version};
   if (table.page_key != key) {
     table.records = store.load_page(search, table.sort_column, table.sort_ascending, offset);
     table.page_key = std::move(key);

@@ -2,9 +2,10 @@
 // The LOG tab's list of contacts: page, search and sort, the cached count and page with the inputs
 // they were read for, the pager row and the sortable table.
 //
-// A frame reads the database only when its inputs differ from those of the cached result: the
-// count is keyed by the search text and the store's data version, the page additionally by the
-// sort column, the direction and the page index. An unchanged frame runs no query at all.
+// A frame reads the log only when its inputs differ from those of the cached result: the count is
+// keyed by the search text and the store's data version, the page additionally by the sort
+// column, the direction and the page index. An unchanged frame reads no row and counts none; it
+// only asks the store for its data version, which also moves when another program writes the file.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -51,11 +52,14 @@ struct LogTableState {
 // The last page index for total matching rows (0 when there are none).
 [[nodiscard]] std::uint64_t last_page(std::uint64_t total);
 
-// The rows matching `search`, from the cache when it was read for the same search and data.
-std::uint64_t cached_count(LogTableState& table, logbook::LogStore& store, const std::string& search);
-// The page at `offset`, from the cache when it was read for the same inputs and data.
+// The rows matching `search`, from the cache when it was read for the same search and data
+// version (the store's data_version(), read once per frame).
+std::uint64_t cached_count(LogTableState& table, logbook::LogStore& store, const std::string& search,
+                           std::uint64_t data_version);
+// The page at `offset`, from the cache when it was read for the same inputs and data version.
 const std::vector<logbook::QsoRecord>& cached_page(LogTableState& table, logbook::LogStore& store,
-                                                   const std::string& search, std::uint64_t offset);
+                                                   const std::string& search, std::uint64_t offset,
+                                                   std::uint64_t data_version);
 
 // ---- The pager row -------------------------------------------------------------------------------
 

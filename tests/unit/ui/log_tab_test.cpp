@@ -249,6 +249,17 @@ TEST_F(LogTabTest, UnchangedFramesRunNoQuery) {
   EXPECT_EQ(tab.table.total, 46u);
 }
 
+TEST_F(LogTabTest, ContactsWrittenByAnotherProgramShowUp) {
+  add_contacts(2);
+  h.frame(body);
+  exec_sql(db(), "INSERT INTO log (call, mode, qso_date, time_on, rst_sent, rst_rcvd, band, freq, comment, name, "
+                 "tx_pwr, country) VALUES ('EA1ZZ', 'CW', '20240116', '0900', '', '', '', '', '', '', '', NULL)");
+  h.frame(body);
+  EXPECT_EQ(tab.table.total, 3u);
+  ASSERT_FALSE(tab.table.records.empty());
+  EXPECT_EQ(tab.table.records.front().call, "EA1ZZ");
+}
+
 TEST_F(LogTabTest, ExportOutcomeStaysUntilOk) {
   add_contacts(1);
   h.frame(body);  // the page controls now stand before the export buttons
