@@ -41,6 +41,8 @@ LogTab LogTab::open(const std::filesystem::path& dir, std::filesystem::path coun
 }
 
 void LogTab::render(const Fonts& fonts, std::uint32_t freq_hz, const std::string& mode) {
+  // The tab's labels ("SAVE", "OK", "<") then never meet another panel's.
+  ImGui::PushID("log_tab");
   logbook::LogStore* db = store ? &*store : nullptr;
   refresh_lookups(form, db, country_db);
 
@@ -94,6 +96,7 @@ void LogTab::render(const Fonts& fonts, std::uint32_t freq_hz, const std::string
   draw_log_table(width, table.sort_column, table.sort_ascending, *records, table_font, table_font);
   draw_log_info_window(info, area_min, area_size, width, fonts.get(FontFamily::Proportional, INFO_POINTS),
                        form_fonts.form);
+  ImGui::PopID();
 }
 
 }  // namespace rigpanel::ui::tabs::log
