@@ -162,6 +162,19 @@ TEST(LogForm, ContactToSaveFromTheFormsTexts) {
   EXPECT_EQ(plain.country, "Germany");
 }
 
+TEST(LogForm, SaveNeedsACallAndAStore) {
+  LogForm form;
+  form.call = "   ";  // blanks alone would be stored as an empty call
+  EXPECT_EQ(save_contact(form, nullptr), SaveOutcome::CallMissing);
+  EXPECT_EQ(form.form_message, "CALL is required.");
+
+  LogForm no_store;
+  no_store.call = "N0CALL";
+  EXPECT_EQ(save_contact(no_store, nullptr), SaveOutcome::NoStore);
+  EXPECT_EQ(no_store.form_message, "");
+  EXPECT_EQ(no_store.call, "N0CALL");
+}
+
 TEST(LogForm, UpdateKeepsTheContactNewStartsAFreshOne) {
   LogForm form;
   form.call = "N0CALL";
