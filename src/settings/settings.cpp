@@ -108,7 +108,8 @@ class FieldReader {
     if (const auto* real = node->as_floating_point()) {
       out = to_f32(real->get());
     } else if (const auto* integer = node->as_integer()) {
-      out = to_f32(static_cast<double>(integer->get()));
+      // Straight to float: going through double would round twice and can miss the nearest float.
+      out = static_cast<float>(integer->get());
     } else {
       keep(located(*node, fmt::format("{} must be a number", quoted(key))));
     }

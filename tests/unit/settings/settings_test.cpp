@@ -4,6 +4,9 @@
 #include <functional>
 #include <limits>
 #include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -55,12 +58,141 @@ TEST(DefaultConfig, HasTheNineSectionsInOrderWithTheirRules) {
   }
 }
 
-TEST(DefaultConfig, ParsesToTheDefaultRecord) {
+std::vector<std::string> lines_of(std::string_view text) {
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = text.find('\n', at);
+    lines.emplace_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return lines;
+}
+
+// Every line of the template that is neither a comment nor empty, in file order: the key lines
+// with their exact values, and the palette as one colour per line, each with its comment.
+TEST(DefaultConfig, KeyLinesInOrderEachAfterItsComment) {
+  const std::vector<std::string> expected = {
+      "iaru_region = 1",
+      "console_level = \"INFO\"",
+      "cat1_port = \"/dev/ttyUSB0\"",
+      "cat1_baudrate = 38400",
+      "cat2_port = \"/dev/ttyUSB1\"",
+      "cat2_baudrate = 4800",
+      "spi_description = \"FT4222 A\"",
+      "cat1_poll_ms = 15",
+      "cat_init_delay_ms = 100",
+      "cat_init_macro_1 = \"EX0301261;SS0640000;SS0560000;SS04+00.0;SS0010000;\"",
+      "cat_init_macro_2 = \"AG0;RG0;SQ0;MG;PC;\"",
+      "cat_init_macro_3 = \"RL0;NR0;NA0;NB0;BC0;SH0;GT0;RA0;PA0;\"",
+      "cat_init_macro_4 = \"\"",
+      "cat_init_macro_5 = \"\"",
+      "ui_target_fps = 15",
+      "ui_spectrum_ratio = 0.3",
+      "ui_band_format = \"meters\"",
+      "dsp_attack_speed = 18.0",
+      "dsp_decay_speed = 2.5",
+      "dsp_visual_squelch = 0.02",
+      "dsp_crop_start = 10",
+      "dsp_crop_end = 842",
+      "spectrum_vmin = 70.0",
+      "spectrum_vmax = 180.0",
+      "spectrum_line_hex = \"#00FF00\"",
+      "spectrum_fill_hex = \"#00FF323C\"",
+      "waterfall_vmin = 70.0",
+      "waterfall_vmax = 200.0",
+      "waterfall_palette_hex = [",
+      "\"#000000\", #",
+      "\"#0000CC\", #",
+      "\"#00FFFF\", #",
+      "\"#00FF00\", #",
+      "\"#FFFF00\", #",
+      "\"#FF0000\", #",
+      "]",
+      "af_waterfall_vmin = 170.0",
+      "af_waterfall_vmax = 255.0",
+      "quick_memories = []",
+  };
+  const auto lines = lines_of(DEFAULT_CONFIG);
+  ASSERT_GE(lines.size(), 3U);
+  EXPECT_EQ(lines[0], "# Rigpanel Configuration File");
+  EXPECT_TRUE(lines[1].starts_with("# ")) << lines[1];
+  EXPECT_FALSE(lines[2].starts_with("#")) << "two header lines";
+
+  std::vector<std::string> values;
+  std::vector<size_t> macro_lines;
+  bool in_palette = false;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const auto& line = lines[i];
+    if (line.empty() || line.starts_with("#")) {
+      continue;
+    }
+    if (in_palette && line != "]") {
+      // A colour line: indented, the colour, then a comment naming it.
+      const auto text = line.substr(line.find_first_not_of(' '));
+      values.push_back(text.substr(0, std::min(text.size(), std::string("\"#000000\", #").size())));
+      EXPECT_GT(text.size(), values.back().size() + 1) << line;
+      continue;
+    }
+    in_palette = line.ends_with("= [");
+    values.push_back(line);
+    if (line != "]") {
+      // The quick-memory key stands one blank line below its comment block with the example.
+      size_t above = i - 1;
+      while (above > 0 && lines[above].empty() && line.starts_with("quick_memories")) {
+        --above;
+      }
+      EXPECT_TRUE(lines[above].starts_with("# ")) << "no comment line before " << line;
+    }
+    if (line.starts_with("cat_init_macro_")) {
+      macro_lines.push_back(i);
+    }
+  }
+  EXPECT_EQ(values, expected);
+  // The five macros stand as consecutive pairs of comment and key.
+  ASSERT_EQ(macro_lines.size(), 5U);
+  EXPECT_EQ(macro_lines.back() - macro_lines.front(), 8U);
+}
+
+TEST(DefaultConfig, ParsesToTheTemplateValues) {
+  const AppSettings expected{
+      .iaru_region = 1,
+      .console_level = "INFO",
+      .cat1_port = "/dev/ttyUSB0",
+      .cat1_baudrate = 38400,
+      .cat2_port = "/dev/ttyUSB1",
+      .cat2_baudrate = 4800,
+      .spi_description = "FT4222 A",
+      .cat1_poll_ms = 15,
+      .cat_init_delay_ms = 100,
+      .cat_init_macro_1 = "EX0301261;SS0640000;SS0560000;SS04+00.0;SS0010000;",
+      .cat_init_macro_2 = "AG0;RG0;SQ0;MG;PC;",
+      .cat_init_macro_3 = "RL0;NR0;NA0;NB0;BC0;SH0;GT0;RA0;PA0;",
+      .cat_init_macro_4 = "",
+      .cat_init_macro_5 = "",
+      .ui_target_fps = 15,
+      .ui_spectrum_ratio = 0.3F,
+      .ui_band_format = "meters",
+      .dsp_attack_speed = 18.0F,
+      .dsp_decay_speed = 2.5F,
+      .dsp_visual_squelch = 0.02F,
+      .dsp_crop_start = 10,
+      .dsp_crop_end = 842,
+      .spectrum_vmin = 70.0F,
+      .spectrum_vmax = 180.0F,
+      .spectrum_line_hex = "#00FF00",
+      .spectrum_fill_hex = "#00FF323C",
+      .waterfall_vmin = 70.0F,
+      .waterfall_vmax = 200.0F,
+      .waterfall_palette_hex = {"#000000", "#0000CC", "#00FFFF", "#00FF00", "#FFFF00", "#FF0000"},
+      .af_waterfall_vmin = 170.0F,
+      .af_waterfall_vmax = 255.0F,
+      .quick_memories = {},
+  };
   const auto parsed = AppSettings::deserialize(DEFAULT_CONFIG);
   ASSERT_TRUE(parsed) << parsed.error().describe();
-  EXPECT_EQ(parsed.value(), AppSettings{});
-  EXPECT_EQ(parsed.value().cat_init_macro_1, "EX0301261;SS0640000;SS0560000;SS04+00.0;SS0010000;");
-  EXPECT_EQ(parsed.value().waterfall_palette_hex.size(), 6U);
+  EXPECT_EQ(parsed.value(), expected);
+  // The record's own defaults are the template's: the loader starts from them for absent keys.
+  EXPECT_EQ(AppSettings{}, expected);
 }
 
 TEST(Deserialize, RequiredKeysAloneGiveTheMissingKeyValues) {
@@ -104,6 +236,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         LoadsCase{"IntegerForFloatIsConverted", with("spectrum_vmin", "spectrum_vmin = 70"),
                   [](const AppSettings& s) { EXPECT_EQ(s.spectrum_vmin, 70.0F); }},
+        // 2^54 + 2^30 + 1 lies just above the midpoint of two floats; rounding via double lands on 2^54.
+        LoadsCase{"IntegerForFloatRoundsToTheNearestFloat", with("spectrum_vmin", "spectrum_vmin = 18014399583223809"),
+                  [](const AppSettings& s) { EXPECT_EQ(s.spectrum_vmin, 0x1.000002p54F); }},
         LoadsCase{"SinglePrecision", REQUIRED_KEYS,
                   [](const AppSettings& s) { EXPECT_EQ(s.ui_spectrum_ratio, 0.3F); }},
         LoadsCase{"FloatBeyondF32IsInfinite", with("spectrum_vmax", "spectrum_vmax = -1e300"),
