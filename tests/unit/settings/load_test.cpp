@@ -30,13 +30,7 @@ TEST(Load, MissingFileIsCreatedFromTheTemplateAndReadBack) {
   const auto second = load_settings(config);
   EXPECT_EQ(second.settings, first.settings);
   EXPECT_FALSE(second.warning);
-
-  const auto doc = test::read_with_tomllib(config);
-  ASSERT_TRUE(doc.is_object()) << doc.dump();
-  EXPECT_EQ(doc["dsp_attack_speed"], 18.0);
-  EXPECT_EQ(doc["cat_init_macro_1"], "EX0301261;SS0640000;SS0560000;SS04+00.0;SS0010000;");
-  EXPECT_EQ(doc["quick_memories"], nlohmann::json::array());
-  EXPECT_EQ(doc.size(), 32U);
+  // What tomllib makes of the file: WrittenFiles.TomllibReadsThemAsMeant.
 }
 
 TEST(Load, MissingFileThatCannotBeCreatedStillGivesTheTemplateSilently) {

@@ -2,6 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "settings/toml_writer.h"
@@ -31,15 +35,18 @@ nlohmann::json as_json(const std::vector<QuickMemory>& memories) {
   return list;
 }
 
-// The saved file reads back, with our loader and with tomllib, as `memories`.
+// The saved file reads back with our loader as `memories` (tomllib's reading: WrittenFiles below).
 void expect_reads_back(const std::filesystem::path& config, const std::vector<QuickMemory>& memories) {
   const auto loaded = load_settings(config);
   EXPECT_FALSE(loaded.warning) << *loaded.warning;
   EXPECT_EQ(loaded.settings.quick_memories, memories);
-  const auto doc = test::read_with_tomllib(config);
-  ASSERT_TRUE(doc.is_object()) << doc.dump();
-  EXPECT_EQ(doc["quick_memories"], as_json(memories));
 }
+
+const std::string TABLES_HEAD = "# my radio\n" + test::REQUIRED_KEYS + "console_level = \"DEBUG\" # noisy\n";
+const std::string TABLES_FILE =
+    TABLES_HEAD + "\n[[quick_memories]]\nposition = 2\nfrequency = 3573000\nmode = \"USB\"\n";
+const std::string NO_KEY_FILE = test::REQUIRED_KEYS + "\n[notes]\ntext = \"mine\"\n";
+const std::vector<QuickMemory> ODD = {{3, 1, "a\"b\\c\n]"}};
 
 TEST(SaveQuickMemories, TemplateFileChangesInItsLastLineOnly) {
   TempDir dir;
@@ -66,12 +73,11 @@ TEST(SaveQuickMemories, TemplateFileChangesInItsLastLineOnly) {
 TEST(SaveQuickMemories, TablesBecomeOneInlineLine) {
   TempDir dir;
   const auto config = dir / "config.toml";
-  const std::string head = "# my radio\n" + test::REQUIRED_KEYS + "console_level = \"DEBUG\" # noisy\n";
-  test::write_file(config, head + "\n[[quick_memories]]\nposition = 2\nfrequency = 3573000\nmode = \"USB\"\n");
+  test::write_file(config, TABLES_FILE);
 
   EXPECT_EQ(save_quick_memories(config, with_memories(TWO)).result, SaveResult::Edited);
   EXPECT_EQ(test::read_file(config),
-            head + "quick_memories = [{ position = 1, frequency = 7100000, mode = \"LSB\" }, "
+            TABLES_HEAD + "quick_memories = [{ position = 1, frequency = 7100000, mode = \"LSB\" }, "
                    "{ position = 6, frequency = 14074000, mode = \"USB\" }]\n\n");
   expect_reads_back(config, TWO);
 }
@@ -79,7 +85,7 @@ TEST(SaveQuickMemories, TablesBecomeOneInlineLine) {
 TEST(SaveQuickMemories, MissingKeyIsAddedAfterTheLastRootKey) {
   TempDir dir;
   const auto config = dir / "config.toml";
-  test::write_file(config, test::REQUIRED_KEYS + "\n[notes]\ntext = \"mine\"\n");
+  test::write_file(config, NO_KEY_FILE);
 
   EXPECT_EQ(save_quick_memories(config, with_memories(ONE)).result, SaveResult::Edited);
   EXPECT_EQ(test::read_file(config),
@@ -92,9 +98,8 @@ TEST(SaveQuickMemories, ModeTextIsEscaped) {
   TempDir dir;
   const auto config = dir / "config.toml";
   load_settings(config);
-  const std::vector<QuickMemory> odd = {{3, 1, "a\"b\\c\n]"}};
-  EXPECT_EQ(save_quick_memories(config, with_memories(odd)).result, SaveResult::Edited);
-  expect_reads_back(config, odd);
+  EXPECT_EQ(save_quick_memories(config, with_memories(ODD)).result, SaveResult::Edited);
+  expect_reads_back(config, ODD);
 }
 
 TEST(SaveQuickMemories, NoFileWritesThePlainForm) {
@@ -118,9 +123,6 @@ TEST(SaveQuickMemories, NoFileWritesThePlainForm) {
 
   expect_reads_back(config, TWO);
   EXPECT_EQ(load_settings(config).settings, settings);
-  const auto doc = test::read_with_tomllib(config);
-  EXPECT_EQ(doc["ui_spectrum_ratio"].get<double>(), static_cast<double>(0.3F));
-  EXPECT_EQ(doc["cat1_port"], "/dev/ttyACM0");
 }
 
 TEST(SaveQuickMemories, SymlinkStaysALinkAndModeBitsStay) {
@@ -172,6 +174,94 @@ INSTANTIATE_TEST_SUITE_P(
                        "from 0 to 255"},
         UnusableFile{"Directory", [](const auto& p) { std::filesystem::create_directory(p); }, "it is a directory"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The template's values as tomllib must read them: integers as integers, floats as floats.
+const nlohmann::json TEMPLATE_DOC = nlohmann::json::parse(R"({
+  "iaru_region": 1, "console_level": "INFO", "cat1_port": "/dev/ttyUSB0", "cat1_baudrate": 38400,
+  "cat2_port": "/dev/ttyUSB1", "cat2_baudrate": 4800, "spi_description": "FT4222 A", "cat1_poll_ms": 15,
+  "cat_init_delay_ms": 100, "cat_init_macro_1": "EX0301261;SS0640000;SS0560000;SS04+00.0;SS0010000;",
+  "cat_init_macro_2": "AG0;RG0;SQ0;MG;PC;", "cat_init_macro_3": "RL0;NR0;NA0;NB0;BC0;SH0;GT0;RA0;PA0;",
+  "cat_init_macro_4": "", "cat_init_macro_5": "", "ui_target_fps": 15, "ui_spectrum_ratio": 0.3,
+  "ui_band_format": "meters", "dsp_attack_speed": 18.0, "dsp_decay_speed": 2.5, "dsp_visual_squelch": 0.02,
+  "dsp_crop_start": 10, "dsp_crop_end": 842, "spectrum_vmin": 70.0, "spectrum_vmax": 180.0,
+  "spectrum_line_hex": "#00FF00", "spectrum_fill_hex": "#00FF323C", "waterfall_vmin": 70.0,
+  "waterfall_vmax": 200.0,
+  "waterfall_palette_hex": ["#000000", "#0000CC", "#00FFFF", "#00FF00", "#FFFF00", "#FF0000"],
+  "af_waterfall_vmin": 170.0, "af_waterfall_vmax": 255.0, "quick_memories": []
+})");
+
+void expect_same_values_and_types(const nlohmann::json& doc, const nlohmann::json& expected) {
+  ASSERT_TRUE(doc.is_object()) << doc.dump();
+  EXPECT_EQ(doc.size(), expected.size());
+  for (const auto& [key, value] : expected.items()) {
+    EXPECT_EQ(doc[key], value) << key;
+    EXPECT_EQ(doc[key].type_name(), std::string(value.type_name())) << key;
+  }
+}
+
+// Every kind of file this program writes, read by an independent TOML 1.0 parser; one python3 run
+// for all of them, since it takes a good part of a second to start.
+TEST(WrittenFiles, TomllibReadsThemAsMeant) {
+  TempDir dir;
+  std::vector<std::filesystem::path> paths;
+  std::vector<std::function<void(const nlohmann::json&)>> checks;
+  const auto add = [&](const std::string& name, std::function<void(const nlohmann::json&)> check) {
+    std::filesystem::create_directory(dir / name);
+    paths.push_back(dir / name / "config.toml");
+    checks.push_back(std::move(check));
+    return paths.back();
+  };
+  const auto has_memories = [](std::vector<QuickMemory> memories) {
+    return [memories](const nlohmann::json& doc) {
+      ASSERT_TRUE(doc.is_object()) << doc.dump();
+      EXPECT_EQ(doc["quick_memories"], as_json(memories));
+    };
+  };
+
+  load_settings(add("first-start", [](const auto& doc) { expect_same_values_and_types(doc, TEMPLATE_DOC); }));
+
+  for (const auto* memories : {&ONE, &TWO, &ODD}) {
+    const auto config = add("template-" + std::to_string(paths.size()), has_memories(*memories));
+    load_settings(config);
+    save_quick_memories(config, with_memories(*memories));
+  }
+
+  const auto tables = add("tables", [&](const auto& doc) {
+    has_memories(TWO)(doc);
+    EXPECT_EQ(doc["console_level"], "DEBUG");
+  });
+  test::write_file(tables, TABLES_FILE);
+  save_quick_memories(tables, with_memories(TWO));
+
+  const auto no_key = add("no-key", [&](const auto& doc) {
+    has_memories(ONE)(doc);
+    EXPECT_EQ(doc["notes"], nlohmann::json::parse(R"({"text": "mine"})"));
+  });
+  test::write_file(no_key, NO_KEY_FILE);
+  save_quick_memories(no_key, with_memories(ONE));
+
+  // The plain form, with texts that need escaping.
+  AppSettings plain = with_memories(TWO);
+  plain.cat1_port = "/dev/ttyACM0";
+  plain.cat_init_macro_5 = "tab\there \"q\"";
+  save_quick_memories(add("no-file", [&](const auto& doc) {
+                        auto expected = TEMPLATE_DOC;
+                        expected["cat1_port"] = "/dev/ttyACM0";
+                        expected["cat_init_macro_5"] = "tab\there \"q\"";
+                        expected["ui_spectrum_ratio"] = static_cast<double>(0.3F);
+                        expected["dsp_visual_squelch"] = static_cast<double>(0.02F);
+                        expected["quick_memories"] = as_json(TWO);
+                        expect_same_values_and_types(doc, expected);
+                      }),
+                      plain);
+
+  const auto docs = test::read_with_tomllib(paths);
+  ASSERT_EQ(docs.size(), paths.size()) << "python3 with tomllib did not run";
+  for (size_t i = 0; i < docs.size(); ++i) {
+    SCOPED_TRACE(paths[i].string());
+    checks[i](docs[i]);
+  }
+}
 
 }  // namespace
 }  // namespace rigpanel::settings

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -90,19 +91,23 @@ af_waterfall_vmin = 170.0
 af_waterfall_vmax = 255.0
 )";
 
-// Reads a file with Python's tomllib and returns the document as JSON, or a JSON string holding
-// the parser's complaint when the file is not valid TOML 1.0.
-inline nlohmann::json read_with_tomllib(const std::filesystem::path& path) {
-  const std::string command =
+// Reads files with Python's tomllib, all in one run since python3 is slow to start, and returns
+// each document as JSON, or a JSON string holding the parser's complaint when a file is not valid
+// TOML 1.0. An empty result means python3 itself did not run.
+inline std::vector<nlohmann::json> read_with_tomllib(const std::vector<std::filesystem::path>& paths) {
+  std::string command =
       "python3 -c 'import json, sys, tomllib\n"
-      "try:\n"
-      "    print(json.dumps(tomllib.load(open(sys.argv[1], \"rb\"))))\n"
-      "except Exception as e:\n"
-      "    print(json.dumps(\"invalid: \" + str(e)))' '" +
-      path.string() + "'";
+      "for path in sys.argv[1:]:\n"
+      "    try:\n"
+      "        print(json.dumps(tomllib.load(open(path, \"rb\"))))\n"
+      "    except Exception as e:\n"
+      "        print(json.dumps(\"invalid: \" + str(e)))'";
+  for (const auto& path : paths) {
+    command += " '" + path.string() + "'";
+  }
   FILE* pipe = ::popen(command.c_str(), "r");
   if (pipe == nullptr) {
-    return "invalid: python3 did not start";
+    return {};
   }
   std::string output;
   std::array<char, 4096> buffer{};
@@ -110,7 +115,12 @@ inline nlohmann::json read_with_tomllib(const std::filesystem::path& path) {
     output.append(buffer.data(), got);
   }
   ::pclose(pipe);
-  return nlohmann::json::parse(output, nullptr, false);
+  std::vector<nlohmann::json> docs;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    docs.push_back(nlohmann::json::parse(line, nullptr, false));
+  }
+  return docs;
 }
 
 }  // namespace rigpanel::settings::test

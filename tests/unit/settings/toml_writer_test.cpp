@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "unit/settings/settings_files.h"
-
 namespace rigpanel::settings {
 namespace {
 
@@ -104,21 +102,6 @@ TEST(SerializeFallback, ReadsBackBitForBit) {
   const auto parsed = AppSettings::deserialize(serialize_fallback(settings));
   ASSERT_TRUE(parsed) << parsed.error().describe();
   EXPECT_EQ(parsed.value(), settings);
-}
-
-TEST(SerializeFallback, TomllibReadsTheSameValues) {
-  test::TempDir dir;
-  AppSettings settings;
-  settings.quick_memories = {{1, 7100000, "LSB"}};
-  settings.cat_init_macro_5 = "tab\there \"q\"";
-  test::write_file(dir / "config.toml", serialize_fallback(settings));
-  const auto doc = test::read_with_tomllib(dir / "config.toml");
-  ASSERT_TRUE(doc.is_object()) << doc.dump();
-  EXPECT_EQ(doc["ui_spectrum_ratio"].get<double>(), static_cast<double>(0.3F));
-  EXPECT_EQ(doc["cat_init_macro_5"], "tab\there \"q\"");
-  EXPECT_EQ(doc["waterfall_palette_hex"].size(), 6U);
-  EXPECT_EQ(doc["quick_memories"], nlohmann::json::parse(R"([{"position": 1, "frequency": 7100000, "mode": "LSB"}])"));
-  EXPECT_EQ(doc.size(), 32U);
 }
 
 }  // namespace
