@@ -69,16 +69,14 @@ const LogStore::Order* LogStore::order_for(std::string_view search, std::string_
   }
   order_.reset();
   try {
-    // Both identifiers come from fixed tables; the operator's text is only ever bound. Equal sort
-    // values keep the table's order, whichever the direction.
+    // Both identifiers come from fixed tables; the operator's text is only ever bound. No
+    // tie-break of ours: equal sort values keep SQLite's order, which an index that another program
+    // put on the column turns round, so the ids match what LIMIT/OFFSET pages of this sort give.
     std::string sql = ORDER_SQL;
     if (!search.empty()) {
       sql += SEARCH_CLAUSE;
     }
     sql += fmt::format(" ORDER BY {} {}", column, ascending ? "ASC" : "DESC");
-    if (column != "id") {
-      sql += ", id ASC";
-    }
     SQLite::Statement query(*db_, sql);
     if (!search.empty()) {
       query.bind(1, search_pattern(search));
