@@ -32,6 +32,13 @@ bool mentions(const std::optional<std::string>& warning, std::string_view text) 
   std::_Exit(outcome.settings == AppSettings{} && mentions(outcome.warning, "Permission denied") ? 0 : 1);
 }
 
+// No file, and a folder the template cannot be written to: the built-in values, silently.
+[[noreturn]] void first_start_as_nobody(const std::filesystem::path& config) {
+  become_nobody();
+  const auto outcome = load_settings(config);
+  std::_Exit(outcome.settings == AppSettings{} && !outcome.warning ? 0 : 1);
+}
+
 [[noreturn]] void save_as_nobody(const std::filesystem::path& config) {
   become_nobody();
   AppSettings settings;
@@ -58,6 +65,12 @@ TEST_F(OtherUsersFile, UnreadableFileGivesTheTemplateWithAWarning) {
   ::chmod(config_.c_str(), 0600);
   EXPECT_EXIT(load_as_nobody(config_), testing::ExitedWithCode(0), "");
   EXPECT_EQ(test::read_file(config_), DEFAULT_CONFIG);
+}
+
+TEST_F(OtherUsersFile, FirstStartInAFolderWithoutWriteAccessGivesTheTemplateSilently) {
+  std::filesystem::remove(config_);
+  EXPECT_EXIT(first_start_as_nobody(config_), testing::ExitedWithCode(0), "");
+  EXPECT_EQ(test::entries_in(dir_.path()), 0U);
 }
 
 // A writable file in a folder we cannot write: no temporary file, so no save, and no in-place
