@@ -150,6 +150,10 @@ std::optional<std::string> write_file_atomically(const std::filesystem::path& pa
   if (mode == WriteMode::Replace && ::stat(path.c_str(), &old) != 0) {
     return fmt::format("cannot inspect it: {}", errno_text(errno));
   }
+  // The rename needs only the folder's permission; a file the operator made read-only stays so.
+  if (mode == WriteMode::Replace && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+    return fmt::format("cannot write it: {}", errno_text(errno));
+  }
   std::filesystem::path temp;
   int fd_number = -1;
   for (unsigned attempt = 0; attempt < 100 && fd_number < 0; ++attempt) {

@@ -33,7 +33,8 @@ enum class WriteMode {
 };
 
 // Writes `text` to a temporary file next to `path`, syncs it and renames it over `path` (`path`
-// must already be resolved). Returns the reason on failure; the old file is then untouched.
+// must already be resolved). Replace refuses a file that could not be written in place. Returns
+// the reason on failure; the old file is then untouched.
 std::optional<std::string> write_file_atomically(const std::filesystem::path& path, std::string_view text,
                                                  WriteMode mode);
 

@@ -39,12 +39,12 @@ bool mentions(const std::optional<std::string>& warning, std::string_view text) 
   std::_Exit(outcome.settings == AppSettings{} && !outcome.warning ? 0 : 1);
 }
 
-[[noreturn]] void save_as_nobody(const std::filesystem::path& config) {
+[[noreturn]] void save_as_nobody(const std::filesystem::path& config, std::string_view reason) {
   become_nobody();
   AppSettings settings;
   settings.quick_memories = {{1, 7100000, "LSB"}};
   const auto outcome = save_quick_memories(config, settings);
-  std::_Exit(outcome.result == SaveResult::NotSaved && mentions(outcome.warning, "temporary file") ? 0 : 1);
+  std::_Exit(outcome.result == SaveResult::NotSaved && mentions(outcome.warning, reason) ? 0 : 1);
 }
 
 class OtherUsersFile : public testing::Test {
@@ -77,8 +77,19 @@ TEST_F(OtherUsersFile, FirstStartInAFolderWithoutWriteAccessGivesTheTemplateSile
 // truncation that a crash could leave half-written.
 TEST_F(OtherUsersFile, FolderWithoutWriteAccessLeavesTheFileAsItIs) {
   ::chmod(config_.c_str(), 0666);
-  EXPECT_EXIT(save_as_nobody(config_), testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(save_as_nobody(config_, "temporary file"), testing::ExitedWithCode(0), "");
   EXPECT_EQ(test::read_file(config_), DEFAULT_CONFIG);
+}
+
+// The operator's own read-only file in their own folder: a rename could replace it, but a file
+// made read-only is not to be rewritten.
+TEST_F(OtherUsersFile, ReadOnlyFileIsNotRewritten) {
+  ASSERT_EQ(::chown(dir_.path().c_str(), NOBODY, NOBODY), 0);
+  ASSERT_EQ(::chown(config_.c_str(), NOBODY, NOBODY), 0);
+  ::chmod(config_.c_str(), 0444);
+  EXPECT_EXIT(save_as_nobody(config_, "cannot write it: Permission denied"), testing::ExitedWithCode(0), "");
+  EXPECT_EQ(test::read_file(config_), DEFAULT_CONFIG);
+  EXPECT_EQ(test::entries_in(dir_.path()), 1U);
 }
 
 }  // namespace
