@@ -119,7 +119,10 @@ TEST_F(CatThreadTest, ARadioAlreadyOnGetsTheMacrosSixSecondsAfterItsFirstPowerAn
   ASSERT_NE(ag + 1, commands.end());
   EXPECT_EQ((ag + 1)->text, "RG0;");
   const auto sh = std::find_if(ag, commands.end(), [](const auto& c) { return c.text == "SH0;"; });
-  EXPECT_GE(sh->at - ag->at, std::chrono::milliseconds(90));
+  ASSERT_NE(sh, commands.end());
+  // The pause after the first macro, bounded from the power answer the thread read before its wait:
+  // a late arrival stamp at the radio can then only lengthen the measured gap, never shorten it.
+  EXPECT_GE(sh->at - ps->at, std::chrono::milliseconds(6100));
 
   auto on = run.wait_for_state([](const RadioState& s) { return s.power_on; }, PATIENCE);
   ASSERT_TRUE(on);

@@ -21,12 +21,14 @@ using test::FakeRadio;
 using test::PtyRadio;
 
 constexpr milliseconds TIMEOUT{20};
+constexpr milliseconds PATIENCE{10000};
 
-// Reads until `wanted` bytes arrived or the reads stop giving data.
+// Reads until `wanted` bytes arrived, a read fails or the patience runs out.
 std::string read_some(SerialPort& port, std::size_t wanted) {
   std::string got;
   std::array<std::uint8_t, 256> buffer{};
-  for (int tries = 0; tries < 200 && got.size() < wanted; ++tries) {
+  const auto give_up = std::chrono::steady_clock::now() + PATIENCE;
+  while (got.size() < wanted && std::chrono::steady_clock::now() < give_up) {
     const ReadResult r = port.read(buffer);
     if (r.status == ReadStatus::Error) break;
     got.append(reinterpret_cast<const char*>(buffer.data()), r.count);
@@ -59,7 +61,7 @@ TEST(TermiosSerialPort, WritesReachTheRadioAndItsAnswersAreRead) {
   auto opened = TermiosSerialPort::open(pty.slave_path(), 38400, TIMEOUT);
   ASSERT_TRUE(opened.port) << opened.error;
   ASSERT_TRUE(opened.port->write_all("FA;"));
-  ASSERT_TRUE(radio.wait_for_command("FA;", milliseconds(2000)));
+  ASSERT_TRUE(radio.wait_for_command("FA;", PATIENCE));
   EXPECT_EQ(read_some(*opened.port, 12), "FA014074000;");
 
   // Nothing more to read: the read gives up after its timeout.

@@ -32,6 +32,7 @@ ReadResult FakePort::read(std::span<std::uint8_t> buffer) {
 
 bool FakePort::write_all(std::string_view text) {
   control_.writes.emplace_back(clock_.ms(), std::string(text));
+  if (control_.on_write) control_.on_write(text);
   if (control_.fail_writes) return false;
   radio_.receive(clock_.now(), text);
   return true;

@@ -3,8 +3,12 @@
 // the radio has due now; otherwise it waits (moves the clock) up to the timeout for the next answer.
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "support/cat/fake_radio.h"
 #include "support/cat/manual_clock.h"
@@ -20,6 +24,7 @@ struct PortControl {
   std::size_t reads = 0;
   bool closed = false;
   std::vector<std::pair<long long, std::string>> writes;  // (ms since ManualClock::ORIGIN, text)
+  std::function<void(std::string_view)> on_write;         // called with each text as it is written
 };
 
 class FakePort final : public SerialPort {

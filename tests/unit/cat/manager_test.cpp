@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 #include <thread>
 
-#include "cat/poll_list.h"
+#include <fmt/format.h>
+
 #include "support/cat/log_capture.h"
 #include "support/cat/manager_harness.h"
 
@@ -75,6 +78,19 @@ TEST_F(CatManagerTest, SilenceIsPublishedOnceAndAnyRecognisedAnswerClearsIt) {
   EXPECT_FALSE(recovered[0].link_error);
 }
 
+TEST_F(CatManagerTest, ARecognisedAnswerRestartsTheSilenceTimer) {
+  ManagerHarness h;
+  h.radio.set_muted(true);
+  h.radio.inject(h.at_ms(2000), "SM0000;");
+  h.advance_to_ms(1990);
+  h.pass();
+  for (const auto& [read_ends_at, link_error] : {std::pair{4500, false}, std::pair{4501, true}}) {
+    h.set_read_to_end_at_ms(read_ends_at);
+    h.pass();
+    EXPECT_EQ(h.manager->mirror().link_error, link_error) << read_ends_at;
+  }
+}
+
 TEST_F(CatManagerTest, AnswersTooShortToParseDoNotResetTheLinkTimer) {
   ManagerHarness h;
   h.radio.set_muted(true);
@@ -107,7 +123,7 @@ TEST_F(CatManagerTest, TwoCommandsInOnePassWriteTwoTextsFortyMillisecondsApartAn
   EXPECT_EQ(writes[0], std::make_pair(10LL, std::string("AG0120;")));
   EXPECT_EQ(writes[1], std::make_pair(50LL, std::string("RG0007;")));
   EXPECT_EQ(h.clock.sleeps, (std::vector<milliseconds>{milliseconds(40), milliseconds(40)}));
-  EXPECT_EQ(take_log_messages(), (std::vector<std::string>{"DEBUG SEND: AG0120;", "DEBUG SEND: RG0007;"}));
+  EXPECT_EQ(take_log(), (std::vector<test::LogRecord>{{"INFO", "DEBUG SEND: AG0120;"}, {"INFO", "DEBUG SEND: RG0007;"}}));
 }
 
 TEST_F(CatManagerTest, CommandsWithoutTextChangeTheMirrorButWriteNothingAndDoNotPause) {
@@ -150,7 +166,9 @@ TEST_F(CatManagerTest, AnAnswerWithinTheHoldOffUpdatesTheMirrorWithoutPublishing
     ManagerHarness h;
     h.radio.set_muted(true);
     h.send(CatCommand::SetAfGain{10});
-    const auto command_at = h.clock.now();
+    h.send(CatCommand::SetRfGain{20});
+    // The group's instant is that of its last command, taken after the first one's 40 ms pause.
+    const auto command_at = h.clock.now() + milliseconds(40);
     h.pass();
     const auto answer_at = command_at + c.after_command;
     h.radio.inject(answer_at, "AG0200;");
@@ -285,13 +303,25 @@ TEST_F(CatManagerTest, PollRoundSkipsTheTransmitMetersWhileReceiving) {
 }
 
 TEST_F(CatManagerTest, PollRoundHasAllThirtyFiveEntriesWhileTransmitting) {
+  constexpr std::array<std::string_view, 35> ROUND{
+      "PS;",  "LK;",  "EX040101;", "FA;",  "FB;",  "MD0;", "MD1;", "VS;",  "FT;",  "SS00;", "SS04;", "SS05;",
+      "SM0;", "TX;",  "AC;",       "AG0;", "RG0;", "SQ0;", "MG;",  "PC;",  "RL0;", "NR0;",  "NA0;", "NB0;",
+      "BC0;", "SH0;", "GT0;",      "RA0;", "PA0;", "RM3;", "RM4;", "RM5;", "RM6;", "RM7;",  "RM8;"};
   ManagerHarness h(ManagerConfig{15, 0, {}});
   h.radio.set_muted(true);
   h.send(CatCommand::SetTransmit{true});
   const std::size_t first_poll = 1;  // right after "TX1;"
   while (h.port.writes.size() < first_poll + 36) h.pass();
   const auto polls = h.written(first_poll);
-  for (std::size_t i = 0; i < 36; ++i) EXPECT_EQ(polls[i], manager::POLL_COMMANDS[i % 35]) << i;
+  for (std::size_t i = 0; i < 36; ++i) EXPECT_EQ(polls[i], ROUND[i % 35]) << i;
+
+  // Back to receive in the middle of the meters: the rest of them are skipped and the round wraps.
+  for (int i = 0; i < 200 && h.written().back() != "RM4;"; ++i) h.pass();
+  ASSERT_EQ(h.written().back(), "RM4;");
+  const std::size_t receive_from = h.port.writes.size();
+  h.send(CatCommand::SetTransmit{false});
+  while (h.port.writes.size() < receive_from + 3) h.pass();
+  EXPECT_EQ(h.written(receive_from), (std::vector<std::string>{"TX0;", "PS;", "LK;"}));
 }
 
 // ---- power-on and macros ------------------------------------------------------------------------
@@ -301,17 +331,22 @@ TEST_F(CatManagerTest, FirstPowerOnAnswerWaitsSixSecondsThenSendsTheTrimmedMacro
   h.radio.set_answer_ps(true);
   h.drain();
   take_log();
-  std::vector<RadioState> published;
-  std::size_t pass_with_edge = 0;
+  // Every published state, with the number of writes made before it was published.
+  std::vector<std::pair<std::size_t, RadioState>> published;
+  const auto collect = [&](std::size_t writes_before) {
+    for (auto& s : h.drain()) published.emplace_back(writes_before, std::move(s));
+  };
+  h.port.on_write = [&](std::string_view) { collect(h.port.writes.size() - 1); };
   for (std::size_t i = 0; i < 10 && !h.manager->mirror().power_on; ++i) {
-    published = h.pass();
-    pass_with_edge = i;
+    EXPECT_TRUE(h.manager->pass());
+    collect(h.port.writes.size());
   }
   ASSERT_TRUE(h.manager->mirror().power_on);
-  (void)pass_with_edge;
-  // The publish that shows the power on is the one after the macros, in the same pass.
-  ASSERT_EQ(published.size(), 1u);
-  EXPECT_TRUE(published[0].power_on);
+  h.port.on_write = nullptr;
+  // The first publish that shows the power on comes after the wait and both macros.
+  const auto shown = std::find_if(published.begin(), published.end(), [](const auto& p) { return p.second.power_on; });
+  ASSERT_NE(shown, published.end());
+  EXPECT_GE(shown->first, 3u);
   EXPECT_EQ(h.clock.sleeps,
             (std::vector<milliseconds>{milliseconds(6000), milliseconds(100), milliseconds(100)}));
   const auto writes = h.written();
@@ -358,6 +393,10 @@ TEST_F(CatManagerTest, ScanStepsWaitSeventyFiveMillisecondsSinceTheLastStep) {
     const auto writes = h.written();
     EXPECT_EQ(count_of(writes, "SM0;"), stepped ? 1u : 0u) << check_at;
     EXPECT_EQ(count_of(writes, "FA014074100;"), stepped ? 1u : 0u) << check_at;
+    if (stepped) {
+      // A fresh S-meter reading is asked for before the step.
+      EXPECT_LT(std::find(writes.begin(), writes.end(), "SM0;"), std::find(writes.begin(), writes.end(), "FA014074100;"));
+    }
     // The command's publish, plus the step's own.
     EXPECT_EQ(published.size(), stepped ? 2u : 1u) << check_at;
   }
@@ -416,6 +455,28 @@ TEST_F(CatManagerTest, ScanMovesVfoBWhenSelectedAndSaturatesAtTheTop) {
   while (h.now_ms() < 300) h.pass();
   EXPECT_GE(count_of(h.written(), "FB4294967295;"), 2u);
   EXPECT_EQ(h.manager->mirror().vfo_a_hz, 14074000u);
+}
+
+TEST_F(CatManagerTest, EachScanLevelStopsAtItsThreshold) {
+  constexpr std::array<int, 9> THRESHOLDS{14, 28, 42, 57, 71, 85, 99, 114, 128};  // S1..S9
+  for (int level = 0; level < 9; ++level) {
+    ManagerHarness h;
+    h.radio.set_muted(true);
+    h.send(CatCommand::SetScanLevel{static_cast<std::uint8_t>(level)});
+    h.send(CatCommand::ScanUp{100});
+    h.radio.inject(h.at_ms(1), fmt::format("SM0{:03};", THRESHOLDS[level] - 1));
+    h.pass();
+    EXPECT_EQ(h.manager->mirror().scan_direction, 1) << level;
+    take_log();
+    h.radio.inject(h.at_ms(h.now_ms() + 1), fmt::format("SM0{:03};", THRESHOLDS[level]));
+    const auto published = h.pass();
+    EXPECT_EQ(h.manager->mirror().scan_direction, 0) << level;
+    ASSERT_FALSE(published.empty()) << level;
+    EXPECT_EQ(published.back().scan_direction, 0) << level;
+    EXPECT_EQ(take_log(), (std::vector<test::LogRecord>{
+                              {"INFO", fmt::format("SCAN: Signal >= S{}, stopping scan.", level + 1)}}))
+        << level;
+  }
 }
 
 TEST_F(CatManagerTest, ScanLevelAboveS9UsesTheS9Threshold) {
