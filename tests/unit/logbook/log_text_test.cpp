@@ -89,5 +89,27 @@ TEST(FreqToAdifBand, BoundsBelongToTheBand) {
   }
 }
 
+TEST(FreqToAdifBand, EveryBandHoldsBothEdgesAndNothingJustOutside) {
+  struct Band {
+    std::uint32_t from_hz;
+    std::uint32_t to_hz;
+    std::string_view name;
+  };
+  const Band bands[] = {
+      {135700, 137800, "2190m"},     {472000, 479000, "630m"},      {501000, 504000, "560m"},
+      {1800000, 2000000, "160m"},    {3500000, 4000000, "80m"},     {5060000, 5450000, "60m"},
+      {7000000, 7300000, "40m"},     {10100000, 10150000, "30m"},   {14000000, 14350000, "20m"},
+      {18068000, 18168000, "17m"},   {21000000, 21450000, "15m"},   {24890000, 24990000, "12m"},
+      {28000000, 29700000, "10m"},   {50000000, 54000000, "6m"},    {70000000, 71000000, "4m"},
+  };
+  for (const Band& band : bands) {
+    EXPECT_EQ(freq_to_adif_band(band.from_hz), band.name) << band.from_hz;
+    EXPECT_EQ(freq_to_adif_band(band.to_hz), band.name) << band.to_hz;
+    EXPECT_EQ(freq_to_adif_band((band.from_hz + band.to_hz) / 2), band.name) << band.name;
+    EXPECT_EQ(freq_to_adif_band(band.from_hz - 1), "") << band.from_hz - 1;
+    EXPECT_EQ(freq_to_adif_band(band.to_hz + 1), "") << band.to_hz + 1;
+  }
+}
+
 }  // namespace
 }  // namespace rigpanel::logbook
