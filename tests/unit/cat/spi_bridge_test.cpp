@@ -85,5 +85,55 @@ TEST(Ft4222BridgeTest, WithoutTheVendorLibraryTheReaderRetriesEveryTwoSeconds) {
   EXPECT_FALSE(rx.try_recv());
 }
 
+#ifdef RIGPANEL_FAKE_FT4222_LIBRARY
+// The whole path through dlopen and the declared signatures, against a stand-in library built from
+// tests/support/cat/fake_ft4222.c (RIGPANEL_FAKE_FT4222_LIBRARY is its absolute path).
+class FakeLibraryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    control_ = dlopen(RIGPANEL_FAKE_FT4222_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(control_, nullptr) << dlerror();
+    calls_ = reinterpret_cast<const char* (*)()>(dlsym(control_, "fake_ft4222_calls"));
+    reset_ = reinterpret_cast<void (*)(std::uint16_t)>(dlsym(control_, "fake_ft4222_reset"));
+    ASSERT_TRUE(calls_ && reset_);
+    reset_(0xFFFF);
+    test::take_log();
+  }
+  void TearDown() override {
+    if (control_ != nullptr) dlclose(control_);
+  }
+
+  void* control_ = nullptr;
+  const char* (*calls_)() = nullptr;
+  void (*reset_)(std::uint16_t) = nullptr;
+};
+
+TEST_F(FakeLibraryTest, TheReaderDrivesTheLibraryThroughItsDeclaredCalls) {
+  Ft4222Bridge bridge(RIGPANEL_FAKE_FT4222_LIBRARY);
+  test::ManualClock clock;
+  auto [tx, rx] = make_channel<waterfall_reader::RadioFrame>(100);
+  {
+    waterfall_reader::WaterfallReader reader("FT4222 A", std::move(tx), bridge, clock);
+    reader.step();
+    EXPECT_STREQ(calls_(),
+                 "FT_OpenEx FT4222 A 2;FT4222_SPIMaster_Init 1 1 4 1 1 1;FT4222_SetClock 1 0;"
+                 "FT4222_SPIMaster_SingleRead 1 4096 1;");
+    const auto frame = rx.try_recv();
+    ASSERT_TRUE(frame);
+    for (std::size_t i = 0; i < waterfall_reader::RADIO_FRAME_BYTES; ++i) {
+      ASSERT_EQ(frame->bytes[i], static_cast<std::uint8_t>(i ^ (i >> 8))) << i;
+    }
+
+    // A read one byte short: the set-up is released before the handle.
+    reset_(4095);
+    reader.step();
+    EXPECT_STREQ(calls_(), "FT4222_SPIMaster_SingleRead 1 4096 1;FT4222_UnInitialize 1;FT_Close 1;");
+    EXPECT_EQ(test::take_log(), (std::vector<test::LogRecord>{
+                                    {"ERROR", "SPI hardware failure: SPI Error. Retrying in 2s..."}}));
+    EXPECT_EQ(clock.sleeps, (std::vector<milliseconds>{milliseconds(16), milliseconds(2000)}));
+  }
+}
+#endif
+
 }  // namespace
 }  // namespace rigpanel::cat
