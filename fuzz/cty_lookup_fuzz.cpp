@@ -76,6 +76,11 @@ void check_numbers(std::string_view text) {
     if (!std::isfinite(*value)) std::abort();
     const std::string info = format_country_info("X", "Y", *value);
     if (info.rfind("X (Y / ", 0) != 0 || info.back() != ')') std::abort();
+    // The offset is plain decimal text that reads back as the very same double.
+    const std::string_view offset = std::string_view(info).substr(7, info.size() - 8);
+    if (offset.find_first_of("eE") != std::string_view::npos) std::abort();
+    const auto back = parse_finite_double(offset);
+    if (!back || std::memcmp(&*back, &*value, sizeof(double)) != 0) std::abort();
   }
 }
 

@@ -1,6 +1,7 @@
 #include "logbook/country_lookup.h"
 
-#include <cmath>
+#include <charconv>
+#include <iterator>
 #include <exception>
 #include <system_error>
 
@@ -79,13 +80,14 @@ std::filesystem::path country_db_path() {
 
 std::string format_country_info(std::string_view country, std::string_view continent,
                                 double time_offset) {
-  // fmt's shortest form switches to an exponent from 1e16 on; whole values below that are
-  // written out as plain digits.
-  if (std::isfinite(time_offset) && std::trunc(time_offset) == time_offset &&
-      std::fabs(time_offset) < 1e16) {
-    return fmt::format("{} ({} / {:.0f})", country, continent, time_offset);
-  }
-  return fmt::format("{} ({} / {})", country, continent, time_offset);
+  // The shortest digits that read back as the same double, always in plain decimal notation (fmt's
+  // shortest form switches to an exponent for large and small values); whole values get no
+  // fractional part. 400 bytes hold the longest such text of any double.
+  char offset[400];
+  const auto [end, ec] = std::to_chars(std::begin(offset), std::end(offset), time_offset,
+                                       std::chars_format::fixed);
+  const std::string_view offset_text(offset, ec == std::errc{} ? end - offset : 0);
+  return fmt::format("{} ({} / {})", country, continent, offset_text);
 }
 
 std::string lookup_country(std::string_view key, const std::filesystem::path& db) {

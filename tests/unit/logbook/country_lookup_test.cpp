@@ -16,7 +16,10 @@ TEST(CountryDbPath, SitsBesideTheExecutable) {
 TEST(CountryInfo, WritesTheOffsetAsItsShortestExactText) {
   const std::pair<double, std::string_view> cases[] = {
       {5, "5"},      {-3.5, "-3.5"}, {0, "0"},     {5.75, "5.75"}, {-10, "-10"},
-      {0.1, "0.1"},  {1e20, "1e+20"}, {123456789, "123456789"},
+      {0.1, "0.1"},  {123456789, "123456789"},
+      // Plain decimals at any size, never an exponent.
+      {1e16, "10000000000000000"}, {1e20, "100000000000000000000"}, {0.00001, "0.00001"},
+      {-2.5e-7, "-0.00000025"},
   };
   for (const auto& [offset, text] : cases) {
     EXPECT_EQ(format_country_info("Spain", "EU", offset), "Spain (EU / " + std::string(text) + ")")
