@@ -103,7 +103,10 @@ class Parser {
       }
       const std::string_view value = rest.substr(1, stop - 1);
       if (open == '{') {
-        entity.continent = value;
+        if (trim(value).empty()) {
+          return fail(fmt::format("empty continent in {}", item));
+        }
+        entity.continent = trim(value);
         overridden = true;
       } else if (open == '~') {
         const std::optional<double> offset = parse_finite_double(value);

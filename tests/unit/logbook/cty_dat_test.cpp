@@ -44,6 +44,7 @@ TEST(CtyDat, RejectsMalformedFilesNamingTheRecord) {
       {"Spain: 14: 37: EU: 40.32: 3.43: west: EA: EA;", "record 1: country, continent or time offset missing"},
       {"Spain: 14: 37: EU: 40.32: 3.43: -1.0: EA: EA(14;", "record 1: bad override in EA(14"},
       {"Spain: 14: 37: EU: 40.32: 3.43: -1.0: EA: EA~x~;", "record 1: bad time offset in EA~x~"},
+      {"Spain: 14: 37: EU: 40.32: 3.43: -1.0: EA: EA{ };", "record 1: empty continent in EA{ }"},
       {"Spain: 14: 37: EU: 40.32: 3.43: -1.0: EA: =(14);", "record 1: empty prefix"},
   };
   for (const auto& [text, message] : cases) {
