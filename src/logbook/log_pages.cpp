@@ -88,6 +88,8 @@ const LogStore::Order* LogStore::order_for(std::string_view search, std::string_
     order_ = std::move(order);
     return &*order_;
   } catch (const std::exception&) {
+    // Callers keep what they read until the version moves; a failed read must be tried again.
+    ++data_version_;
     return nullptr;
   }
 }
@@ -114,7 +116,8 @@ std::vector<QsoRecord> LogStore::read_rows(const std::vector<std::int64_t>& ids,
       }
     }
   } catch (const std::exception&) {
-    // A failing step ends the list; what was read stays.
+    // A failing step ends the list; what was read stays, and the next call reads again.
+    ++data_version_;
   }
   return records;
 }

@@ -56,8 +56,9 @@ class LogStore {
   // True when the row was stored; data_version() then moves on.
   bool insert_qso(const NewQso& qso);
 
-  // Moves on with every successful insert and every change another program commits to the file,
-  // so callers may keep what they read until it changes.
+  // Moves on with every successful insert, every change another program commits to the file and
+  // every count or page that could not be read, so callers may keep what they read until it
+  // changes.
   std::uint64_t data_version();
 
   // Write the whole log to file (created or replaced) and give the message to show; nullopt when

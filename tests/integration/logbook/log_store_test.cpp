@@ -370,9 +370,15 @@ TEST_F(LogStoreTest, HistoryCountsExactCallMatchesAndShowsTheNewest) {
 TEST_F(LogStoreTest, StatementsOnABrokenTableGiveNeutralResults) {
   store();
   exec_sql(db_file(), "DROP TABLE log; CREATE TABLE log (call TEXT)");
+  // Each failed read moves the data version, so that a caller keeping results until the version
+  // moves asks again on its next frame.
+  std::uint64_t version = store().data_version();
   EXPECT_EQ(store().count_qsos(""), 0U);
+  EXPECT_GT(store().data_version(), version);
+  version = store().data_version();
   EXPECT_EQ(store().count_qsos("x"), 0U);
   EXPECT_TRUE(store().load_page("", "ID", false, 0).empty());
+  EXPECT_GT(store().data_version(), version);
   EXPECT_EQ(store().lookup_history("N0CALL"), QsoHistory{});
   const std::uint64_t before = store().data_version();
   EXPECT_FALSE(store().insert_qso(sample_qso("N0CALL")));
