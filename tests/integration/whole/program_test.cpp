@@ -1,7 +1,9 @@
-// The built program as an operator starts it: a real window on the X server of the test run, closed
-// the way a window manager closes it.
+// The built program as an operator starts it: a real window on an X server of its own (Xvfb, one per
+// test, so tests running side by side never cover each other's windows), closed the way a window
+// manager closes it.
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -50,21 +52,72 @@ std::string capture(const std::string& command) {
   return out;
 }
 
-// The program, started in a fresh working directory with its output going to files there.
+// An Xvfb server of the test's own, on the first free display number.
+class XServer {
+ public:
+  XServer() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::string fd = std::to_string(fds[1]);
+    std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    // Xvfb writes the display number once it accepts connections.
+    std::string number;
+    pollfd ready{fds[0], POLLIN, 0};
+    while (pid_ > 0 && poll(&ready, 1, 10000) == 1) {
+      char c;
+      if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+      number += c;
+    }
+    close(fds[0]);
+    if (!number.empty()) display_ = ":" + number;
+  }
+  ~XServer() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  // ":N", or empty when the server did not start.
+  const std::string& display() const { return display_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+// A command line run against `display`.
+std::string on(const std::string& display, const std::string& command) {
+  return capture("DISPLAY=" + display + " " + command);
+}
+
+// The program, started in a fresh working directory with its output going to files there, on
+// `display` or with no display at all.
 class Program {
  public:
-  explicit Program(bool with_display) {
+  explicit Program(std::optional<std::string> display) : display_(display.value_or("")) {
     dir_ = fs::temp_directory_path() / ("rigpanel_whole_" + std::to_string(std::random_device{}()));
     fs::create_directories(dir_ / "run");
     fs::permissions(dir_ / "run", fs::perms::owner_all);
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
       std::string entry = *e;
-      bool display = entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("WAYLAND_DISPLAY=", 0) == 0;
-      if (!with_display && display) continue;
+      if (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("WAYLAND_DISPLAY=", 0) == 0) continue;
       if (entry.rfind("XDG_RUNTIME_DIR=", 0) == 0) continue;
       env.push_back(entry);
     }
+    if (display) env.push_back("DISPLAY=" + *display);
     // Every login session has one; without it libwayland complains on stderr before SDL gives up.
     env.push_back("XDG_RUNTIME_DIR=" + (dir_ / "run").string());
     std::vector<char*> envp;
@@ -111,12 +164,13 @@ class Program {
     return status_;
   }
 
-  // The program's top-level window with the given title, once it is mapped.
+  // The program's top-level window with the given title, once it is mapped. --all: xdotool's
+  // default is any one condition, which would find another test's window.
   std::optional<unsigned long> find_window(const std::string& title) {
     auto until = std::chrono::steady_clock::now() + 30s;
     while (std::chrono::steady_clock::now() < until) {
-      std::string ids = capture("xdotool search --onlyvisible --pid " + std::to_string(pid_) + " --name '^" + title +
-                                "$' 2>/dev/null");
+      std::string ids = on(display_, "xdotool search --all --onlyvisible --pid " + std::to_string(pid_) +
+                                         " --name '^" + title + "$' 2>/dev/null");
       if (!ids.empty()) return std::stoul(ids);
       if (wait_exit(0s)) return std::nullopt;
       std::this_thread::sleep_for(100ms);
@@ -125,6 +179,7 @@ class Program {
   }
 
  private:
+  std::string display_;
   fs::path dir_;
   pid_t pid_ = -1;
   std::optional<int> status_;
@@ -132,7 +187,7 @@ class Program {
 
 // What a window manager does when the operator clicks the close button: WM_DELETE_WINDOW.
 // libX11 is opened at run time so the test needs no link of its own.
-bool send_wm_delete(unsigned long window) {
+bool send_wm_delete(const std::string& display_name, unsigned long window) {
   void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
   if (!x11) return false;
   auto open = reinterpret_cast<Display* (*)(const char*)>(dlsym(x11, "XOpenDisplay"));
@@ -141,7 +196,7 @@ bool send_wm_delete(unsigned long window) {
   auto flush = reinterpret_cast<int (*)(Display*)>(dlsym(x11, "XFlush"));
   auto close = reinterpret_cast<int (*)(Display*)>(dlsym(x11, "XCloseDisplay"));
   if (!open || !atom || !send || !flush || !close) return false;
-  Display* display = open(nullptr);
+  Display* display = open(display_name.c_str());
   if (!display) return false;
   XEvent event{};
   event.xclient.type = ClientMessage;
@@ -167,18 +222,24 @@ std::string pixel(const fs::path& png, int x, int y) {
 
 class WholeProgram : public ::testing::Test {
  protected:
-  void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X server (ctest runs under xvfb-run)";
+  void SetUp() override { ASSERT_FALSE(x_.display().empty()) << "Xvfb did not start"; }
+  const std::string& display() const { return x_.display(); }
+  // A screenshot of the window, in the program's directory.
+  fs::path screenshot(const Program& program, unsigned long window) {
+    fs::path shot = program.dir() / "shot.png";
+    on(display(), "import -window " + std::to_string(window) + " '" + shot.string() + "' 2>/dev/null");
+    return shot;
   }
+  XServer x_;
 };
 
 TEST_F(WholeProgram, OpensItsWindowAndExitsQuietlyWhenClosed) {
-  Program program(true);
+  Program program(display());
   ASSERT_TRUE(program.started());
   std::optional<unsigned long> window = program.find_window("Rigpanel v1.0.0");
   ASSERT_TRUE(window) << program.err();
 
-  std::string props = capture("xprop -id " + std::to_string(*window) + " WM_NAME _NET_WM_NAME _NET_WM_STATE");
+  std::string props = on(display(), "xprop -id " + std::to_string(*window) + " WM_NAME _NET_WM_NAME _NET_WM_STATE");
   EXPECT_NE(props.find("WM_NAME(STRING) = \"Rigpanel v1.0.0\""), std::string::npos) << props;
   EXPECT_NE(props.find("_NET_WM_NAME(UTF8_STRING) = \"Rigpanel v1.0.0\""), std::string::npos) << props;
   EXPECT_NE(props.find("_NET_WM_STATE_MAXIMIZED_HORZ"), std::string::npos) << props;
@@ -186,7 +247,7 @@ TEST_F(WholeProgram, OpensItsWindowAndExitsQuietlyWhenClosed) {
   // A first start in an empty directory writes the template.
   EXPECT_EQ(read_file(program.dir() / "config.toml"), rigpanel::settings::DEFAULT_CONFIG);
 
-  ASSERT_TRUE(send_wm_delete(*window));
+  ASSERT_TRUE(send_wm_delete(display(), *window));
   EXPECT_EQ(program.wait_exit(20s), 0);
   EXPECT_EQ(program.out(), "");
   EXPECT_EQ(program.err(), "");
@@ -195,14 +256,13 @@ TEST_F(WholeProgram, OpensItsWindowAndExitsQuietlyWhenClosed) {
 }
 
 TEST_F(WholeProgram, PaintsTheSidePanelsAndTheCentralArea) {
-  Program program(true);
+  Program program(display());
   ASSERT_TRUE(program.started());
   std::optional<unsigned long> window = program.find_window("Rigpanel v1.0.0");
   ASSERT_TRUE(window) << program.err();
   // Let a few frames reach the window: the first comes at once, the next after the repaint delay.
   std::this_thread::sleep_for(1500ms);
-  fs::path shot = program.dir() / "shot.png";
-  capture("import -window " + std::to_string(*window) + " '" + shot.string() + "' 2>/dev/null");
+  fs::path shot = screenshot(program, *window);
   ASSERT_TRUE(fs::exists(shot));
 
   // Under Xvfb without a window manager the window keeps 1704 x 1000, the design canvas at scale 1.
@@ -216,15 +276,14 @@ TEST_F(WholeProgram, PaintsTheSidePanelsAndTheCentralArea) {
 }
 
 TEST_F(WholeProgram, ZoomsToFitTheDesignCanvasWhenResized) {
-  Program program(true);
+  Program program(display());
   ASSERT_TRUE(program.started());
   std::optional<unsigned long> window = program.find_window("Rigpanel v1.0.0");
   ASSERT_TRUE(window) << program.err();
-  capture("xdotool windowsize " + std::to_string(*window) + " 1920 1080");
+  on(display(), "xdotool windowsize " + std::to_string(*window) + " 1920 1080");
   // The resize draws a frame that asks for the new scale; the next frame uses it.
   std::this_thread::sleep_for(2000ms);
-  fs::path shot = program.dir() / "shot.png";
-  capture("import -window " + std::to_string(*window) + " '" + shot.string() + "' 2>/dev/null");
+  fs::path shot = screenshot(program, *window);
   ASSERT_TRUE(fs::exists(shot));
   // 1080 / 1000 limits: 1.08 pixels per point, so the 418-point side panels are 451 pixels wide.
   EXPECT_EQ(pixel(shot, 440, 900), "20,20,22");
@@ -238,7 +297,7 @@ TEST_F(WholeProgram, ZoomsToFitTheDesignCanvasWhenResized) {
 }
 
 TEST(WholeProgramWithoutDisplay, SaysWhyAndExitsWithOne) {
-  Program program(false);
+  Program program(std::nullopt);
   ASSERT_TRUE(program.started());
   EXPECT_EQ(program.wait_exit(30s), 1);
   EXPECT_EQ(program.out(), "");
