@@ -5,10 +5,14 @@
 namespace rigpanel::ui {
 namespace {
 
-// The GPU waterfall is not in this build yet: there is never a pipeline, as without a render state.
-std::shared_ptr<graphics::WaterfallComputePipeline> make_waterfall_pipeline(
-    const RenderState& /*render_state*/, const AppSettings& /*settings*/, std::span<const std::uint8_t> /*ring*/) {
-  return nullptr;
+// The GPU waterfall on the shell's context, its texture filled from the whole ring (the weakest
+// colour) so the first frame shows it; none when GL refuses it.
+std::unique_ptr<graphics::WaterfallComputePipeline> make_waterfall_pipeline(const AppSettings& settings,
+                                                                            std::span<const std::uint8_t> ring) {
+  auto pipeline = graphics::WaterfallComputePipeline::create(settings.waterfall_palette_hex, settings.waterfall_vmin,
+                                                            settings.waterfall_vmax);
+  if (pipeline) pipeline->compute(0, 0, ring);
+  return pipeline;
 }
 
 }  // namespace
@@ -53,7 +57,7 @@ RigpanelApp::RigpanelApp(Sender<CatCommand> cat_command_tx_in, Receiver<RadioFra
   // 3. The RF waterfall ring, every row at the weakest level.
   waterfall_intensities.assign(RF_BINS * WATERFALL_ROWS, 255);
   // 4. The GPU waterfall, only with a render state; the palette is not read otherwise.
-  if (render_state) waterfall_pipeline = make_waterfall_pipeline(*render_state, settings, waterfall_intensities);
+  if (render_state) waterfall_pipeline = make_waterfall_pipeline(settings, waterfall_intensities);
   // 5. Quick-memory slots.
   fill_quick_slots(settings.quick_memories, quick_slots_a, quick_slots_b);
   // 6. Scope buffers.

@@ -21,16 +21,13 @@
 #include "cat/commands.h"
 #include "cat/radio_state.h"
 #include "cat/waterfall_reader.h"
+#include "graphics/renderer.h"
 #include "settings/settings.h"
 #include "ui/fonts.h"
 #include "ui/shell.h"
 #include "ui/tabs/console.h"
 #include "ui/tabs/log.h"
 #include "ui/tabs/memory.h"
-
-namespace rigpanel::graphics {
-class WaterfallComputePipeline;
-}
 
 namespace rigpanel::ui {
 
@@ -81,7 +78,7 @@ class RigpanelApp final : public App {
   Receiver<std::string> console_rx;
   std::deque<std::string> console_lines;
   std::optional<RenderState> render_state;
-  std::shared_ptr<graphics::WaterfallComputePipeline> waterfall_pipeline;
+  std::unique_ptr<graphics::WaterfallComputePipeline> waterfall_pipeline;  // only with a render state
   std::vector<std::uint8_t> waterfall_intensities;
   std::deque<std::array<std::uint8_t, AF_BINS>> af_waterfall_rows;
   std::optional<ImTextureID> af_waterfall_texture;

@@ -24,7 +24,11 @@ void draw_tab_body(RigpanelApp& app, FrameContext& frame) {
   switch (app.selected_tab) {
     case MainTab::Spectrum: {
       ImVec2 avail = ImGui::GetContentRegionAvail();
-      draw_scope_view(scope_view_params(app.settings, app.spectrum_smoothed, avail.x, avail.y), frame);
+      ScopeViewParams params = scope_view_params(app.settings, app.spectrum_smoothed, avail.x, avail.y);
+      if (app.waterfall_pipeline) {
+        params.waterfall_texture = reinterpret_cast<ImTextureID>(app.waterfall_pipeline->texture_id());
+      }
+      draw_scope_view(params, frame);
       break;
     }
     case MainTab::Memory:
@@ -75,7 +79,6 @@ ScopeViewParams scope_view_params(const AppSettings& s, std::span<const float> s
   p.grid_colour = SCOPE_GRID;
   p.centre_marker = SCOPE_CENTRE_MARKER;
   p.spectrum = spectrum;
-  // The waterfall image comes with the GPU pipeline; until then there is none, as without a render state.
   p.settings = &s;
   return p;
 }

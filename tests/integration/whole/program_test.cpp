@@ -106,7 +106,8 @@ std::string on(const std::string& display, const std::string& command) {
 // `display` or with no display at all.
 class Program {
  public:
-  explicit Program(std::optional<std::string> display) : display_(display.value_or("")) {
+  explicit Program(std::optional<std::string> display, const std::vector<std::string>& extra_env = {})
+      : display_(display.value_or("")) {
     dir_ = fs::temp_directory_path() / ("rigpanel_whole_" + std::to_string(std::random_device{}()));
     fs::create_directories(dir_ / "run");
     fs::permissions(dir_ / "run", fs::perms::owner_all);
@@ -118,6 +119,7 @@ class Program {
       env.push_back(entry);
     }
     if (display) env.push_back("DISPLAY=" + *display);
+    env.insert(env.end(), extra_env.begin(), extra_env.end());
     // Every login session has one; without it libwayland complains on stderr before SDL gives up.
     env.push_back("XDG_RUNTIME_DIR=" + (dir_ / "run").string());
     std::vector<char*> envp;
@@ -230,6 +232,18 @@ class WholeProgram : public ::testing::Test {
     on(display(), "import -window " + std::to_string(window) + " '" + shot.string() + "' 2>/dev/null");
     return shot;
   }
+  // The window's pixel at (x, y) once it reads `expected`, or its last reading after 15 s: frames
+  // come at the repaint interval, later when the machine is busy.
+  std::string pixel_when(const Program& program, unsigned long window, int x, int y, const std::string& expected) {
+    auto until = std::chrono::steady_clock::now() + 15s;
+    std::string got;
+    do {
+      got = pixel(screenshot(program, window), x, y);
+      if (got == expected) break;
+      std::this_thread::sleep_for(200ms);
+    } while (std::chrono::steady_clock::now() < until);
+    return got;
+  }
   XServer x_;
 };
 
@@ -260,13 +274,9 @@ TEST_F(WholeProgram, PaintsTheSidePanelsAndTheCentralArea) {
   ASSERT_TRUE(program.started());
   std::optional<unsigned long> window = program.find_window("Rigpanel v1.0.0");
   ASSERT_TRUE(window) << program.err();
-  // Let a few frames reach the window: the first comes at once, the next after the repaint delay.
-  std::this_thread::sleep_for(1500ms);
-  fs::path shot = screenshot(program, *window);
-  ASSERT_TRUE(fs::exists(shot));
-
   // Under Xvfb without a window manager the window keeps 1704 x 1000, the design canvas at scale 1.
-  EXPECT_EQ(pixel(shot, 200, 900), "20,20,22");   // left panel
+  EXPECT_EQ(pixel_when(program, *window, 200, 900, "20,20,22"), "20,20,22");  // left panel
+  fs::path shot = screenshot(program, *window);
   EXPECT_EQ(pixel(shot, 852, 900), "15,15,18");   // central area
   EXPECT_EQ(pixel(shot, 1500, 900), "20,20,22");  // right panel
 
@@ -282,16 +292,27 @@ TEST_F(WholeProgram, ZoomsToFitTheDesignCanvasWhenResized) {
   ASSERT_TRUE(window) << program.err();
   on(display(), "xdotool windowsize " + std::to_string(*window) + " 1920 1080");
   // The resize draws a frame that asks for the new scale; the next frame uses it.
-  std::this_thread::sleep_for(2000ms);
-  fs::path shot = screenshot(program, *window);
-  ASSERT_TRUE(fs::exists(shot));
   // 1080 / 1000 limits: 1.08 pixels per point, so the 418-point side panels are 451 pixels wide.
-  EXPECT_EQ(pixel(shot, 440, 900), "20,20,22");
+  EXPECT_EQ(pixel_when(program, *window, 440, 900, "20,20,22"), "20,20,22");
+  fs::path shot = screenshot(program, *window);
   EXPECT_EQ(pixel(shot, 465, 900), "15,15,18");
   EXPECT_EQ(pixel(shot, 1920 - 440, 900), "20,20,22");
   EXPECT_EQ(pixel(shot, 1920 - 465, 900), "15,15,18");
 
   EXPECT_EQ(kill(program.pid(), SIGTERM), 0);
+  EXPECT_EQ(program.wait_exit(20s), 0);
+  EXPECT_EQ(program.err(), "");
+}
+
+TEST_F(WholeProgram, RunsWithoutTheWaterfallOnADriverBelowGl43) {
+  // Mesa's softpipe offers OpenGL 3.3 only: no compute shaders, so no render state.
+  Program program(display(), {"GALLIUM_DRIVER=softpipe"});
+  ASSERT_TRUE(program.started());
+  std::optional<unsigned long> window = program.find_window("Rigpanel v1.0.0");
+  ASSERT_TRUE(window) << program.err();
+  EXPECT_EQ(pixel_when(program, *window, 200, 900, "20,20,22"), "20,20,22");
+  EXPECT_EQ(pixel(screenshot(program, *window), 852, 900), "15,15,18");
+  ASSERT_TRUE(send_wm_delete(display(), *window));
   EXPECT_EQ(program.wait_exit(20s), 0);
   EXPECT_EQ(program.err(), "");
 }

@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "support/ui/offscreen_gl.h"
 #include "ui/update.h"
 
 namespace rigpanel::ui {
@@ -129,12 +130,16 @@ TEST_F(AppHarness, ConstructionStartsFromTheDocumentedValues) {
   EXPECT_TRUE(fs::exists(dir_ / "log.db"));
 }
 
-TEST_F(AppHarness, ARenderStateStillGivesTheRingWhenNoPipelineCanBeBuilt) {
-  RenderState gl{4, 5};
-  RigpanelApp& app = build({}, &gl);
+TEST_F(AppHarness, ARenderStateGivesTheWaterfallPipeline) {
+  test::OffscreenGl gl(64, 64);  // a real 4.3 core context, current on this thread
+  ASSERT_EQ(gl.error(), "");
+  RenderState state{4, 3};
+  RigpanelApp& app = build({}, &state);
   ASSERT_TRUE(app.render_state);
-  EXPECT_EQ(app.render_state->gl_major, 4);
+  ASSERT_TRUE(app.waterfall_pipeline);
+  EXPECT_NE(app.waterfall_pipeline->texture_id(), 0u);
   EXPECT_EQ(app.waterfall_intensities.size(), 852000u);
+  app_.reset();  // its GL objects go while the context exists
 }
 
 TEST_F(AppHarness, AnUnopenableLogbookLeavesTheTabWithoutAStore) {
