@@ -28,11 +28,11 @@ inline constexpr std::uint32_t OPEN_BY_DESCRIPTION = 2;
 
 // The SPI master set-up, as the library's codes.
 struct SpiMasterSetup {
-  int io_lines = 1;                  // 1: single I/O
-  int clock_divider = 4;             // 4: system clock / 16
-  int clock_polarity = 1;            // 1: clock idles high
-  int clock_phase = 1;               // 1: data sampled on the trailing edge
-  std::uint8_t chip_select_map = 1;  // bit 0: the first chip-select line
+  int io_lines = 0;                  // 1: single I/O
+  int clock_divider = 0;             // system clock / 2^code (4: / 16)
+  int clock_polarity = 0;            // 1: clock idles high
+  int clock_phase = 0;               // 1: data sampled on the trailing edge
+  std::uint8_t chip_select_map = 0;  // one bit per chip-select line, bit 0 the first
   bool operator==(const SpiMasterSetup&) const = default;
 };
 

@@ -10,7 +10,9 @@ namespace rigpanel::cat::waterfall_reader {
 namespace {
 
 constexpr std::string_view LOG_TARGET = "rigpanel::cat::waterfall_reader";
-constexpr SpiMasterSetup SCOPE_SPI_MASTER{};  // single I/O, clock / 16, mode 3, first chip select
+// SPI mode 3 on the first chip select, single I/O, system clock / 16.
+constexpr SpiMasterSetup SCOPE_SPI_MASTER{
+    .io_lines = 1, .clock_divider = 4, .clock_polarity = 1, .clock_phase = 1, .chip_select_map = 0x01};
 
 }  // namespace
 
