@@ -10,8 +10,6 @@ void smooth_scope_spectra(RigpanelApp& /*app*/, float /*frame_time_s*/) {}
 
 void draw_left_panel(RigpanelApp& /*app*/, FrameContext& /*frame*/, Color32 /*accent*/) {}
 
-void draw_right_panel(RigpanelApp& /*app*/, FrameContext& /*frame*/, Color32 /*accent*/) {}
-
 // Plain selectable labels until the real tab bar lands, so every tab can be reached.
 void draw_tab_bar(MainTab& selected, FrameContext& /*frame*/) {
   constexpr MainTab TABS[] = {MainTab::Spectrum, MainTab::Memory, MainTab::Log, MainTab::Console};

@@ -1,0 +1,23 @@
+#pragma once
+// The right panel's painted two-line button, and the gesture rule of its cycling controls.
+#include <string_view>
+
+#include "ui/fonts.h"
+#include "ui/input.h"
+#include "ui/paint.h"
+#include "ui/widgets.h"
+
+namespace rigpanel::ui {
+
+inline constexpr float VALUE_BUTTON_HEIGHT = 38.0f;
+
+// A `width` x 38 button at the cursor: `label` in white above `value` in `accent`. `label` is its
+// id and its name in an ItemRegistry.
+ButtonResponse draw_value_button(const char* label, std::string_view value, float width, Color32 accent,
+                                 const FrameInput& input, const Fonts& fonts);
+
+// What a cycling control does this frame: +1 on a primary click, -1 on a secondary click or a long
+// touch, else the sign of the raw wheel while the pointer is over it, else 0.
+[[nodiscard]] int cycle_step(const ButtonResponse& response, const FrameInput& input);
+
+}  // namespace rigpanel::ui
