@@ -29,6 +29,4 @@ void draw_quick_memory_bar(RigpanelApp& /*app*/, FrameContext& /*frame*/) {}
 
 void draw_scope_view(const ScopeViewParams& /*params*/, FrameContext& /*frame*/) {}
 
-void draw_memory_tab(RigpanelApp& /*app*/, FrameContext& /*frame*/) {}
-
 }  // namespace rigpanel::ui

@@ -53,13 +53,12 @@ MemoryFolder probe_memory_folder(const std::filesystem::path& base) {
   return result;
 }
 
-std::vector<MemoryRow> load_memory_rows(const std::filesystem::path& /*path*/) { return {}; }
-
 MemoryTab make_memory_tab(const std::filesystem::path& base) {
   MemoryFolder found = probe_memory_folder(base);
   MemoryTab tab;
+  tab.base = base;
   if (!found.files.empty()) {
-    tab.rows = load_memory_rows(base / fmt::format("{}/{}", found.folder, found.files.front()));
+    tab.rows = MemoryTab::load_file(base / fmt::format("{}/{}", found.folder, found.files.front()));
   }
   tab.folder = std::move(found.folder);
   tab.files = std::move(found.files);
