@@ -24,6 +24,7 @@
 #include "graphics/renderer.h"
 #include "settings/settings.h"
 #include "ui/fonts.h"
+#include "ui/quick_memory_bar.h"
 #include "ui/shell.h"
 #include "ui/tabs/console.h"
 #include "ui/tabs/log.h"
@@ -88,6 +89,7 @@ class RigpanelApp final : public App {
   tabs::log::LogTab log_tab;
   QuickSlotRow quick_slots_a;
   QuickSlotRow quick_slots_b;
+  QuickMemoryBarState quick_memory_bar;
 
   // Plain values.
   std::uint64_t waterfall_head = 0;
