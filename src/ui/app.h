@@ -24,6 +24,7 @@
 #include "graphics/renderer.h"
 #include "settings/settings.h"
 #include "ui/fonts.h"
+#include "ui/left_panel.h"
 #include "ui/quick_memory_bar.h"
 #include "ui/shell.h"
 #include "ui/tabs/console.h"
@@ -115,6 +116,7 @@ class RigpanelApp final : public App {
   // Lines appended to console_lines since start; lets the console view tell what is new.
   std::uint64_t console_appended = 0;
   Fonts fonts;
+  LeftPanelState left_panel;  // the audio waterfall texture; released first, while GL is current
 };
 
 // The one-shot factory of the window shell.

@@ -8,8 +8,6 @@ void intake_radio_frames(RigpanelApp& /*app*/) {}
 
 void smooth_scope_spectra(RigpanelApp& /*app*/, float /*frame_time_s*/) {}
 
-void draw_left_panel(RigpanelApp& /*app*/, FrameContext& /*frame*/, Color32 /*accent*/) {}
-
 void draw_scope_view(const ScopeViewParams& /*params*/, FrameContext& /*frame*/) {}
 
 }  // namespace rigpanel::ui
