@@ -4,10 +4,5 @@
 
 namespace rigpanel::ui {
 
-void intake_radio_frames(RigpanelApp& /*app*/) {}
-
-void smooth_scope_spectra(RigpanelApp& /*app*/, float /*frame_time_s*/) {}
-
-void draw_scope_view(const ScopeViewParams& /*params*/, FrameContext& /*frame*/) {}
 
 }  // namespace rigpanel::ui
