@@ -1,6 +1,7 @@
 #include "ui/scope_view.h"
 
 #include <gtest/gtest.h>
+#include <imgui_impl_opengl3.h>
 
 #include <cmath>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "support/ui/harness.h"
+#include "support/ui/offscreen_gl.h"
 #include "ui/central_area.h"
 #include "ui/panels.h"
 #include "ui/scope_view_style.h"
@@ -177,6 +179,44 @@ class ScopeViewDrawn : public ::testing::Test {
   std::optional<ItemRect> bounds(Color32 c) const { return test::bounds_of_colour(h.draw_data(), test::packed(c)); }
   int vertices(Color32 c) const { return test::count_vertices(h.draw_data(), test::packed(c)); }
 };
+
+void expect_near(Color32 got, Color32 want, const char* what) {
+  EXPECT_NEAR(got.r, want.r, 1) << what;
+  EXPECT_NEAR(got.g, want.g, 1) << what;
+  EXPECT_NEAR(got.b, want.b, 1) << what;
+}
+
+// The translucent fill on a real renderer: ImGui's OpenGL3 backend drawing into a framebuffer.
+TEST(ScopeViewPixels, TheFillIsBlendedAsAPremultipliedColour) {
+  test::OffscreenGl gl(240, 160);
+  ASSERT_EQ(gl.error(), "");
+  UiHarness h(ImVec2(240, 160));
+  ImGui::SetCurrentContext(h.context());
+  ASSERT_TRUE(ImGui_ImplOpenGL3_Init("#version 430 core"));
+  ImGui_ImplOpenGL3_NewFrame();
+  AppSettings settings;
+  const std::vector<float> spectrum(852, 125.0f);  // half height
+  h.frame([&] {
+    ScopeViewParams p = scope_view_params(settings, spectrum, 200.0f, 130.0f);
+    p.spectrum_height = 100.0f;
+    p.waterfall_height = 30.0f;
+    FrameContext frame;
+    frame.fonts = &h.fonts();
+    draw_scope_view(p, frame);
+  });
+  gl.clear(rgb(0, 0, 0));
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  const ItemRect s = h.item("scope_spectrum");
+  const auto at = [&](float dx, float dy) {
+    return gl.pixel(static_cast<int>(s.min.x + dx), static_cast<int>(s.min.y + dy));
+  };
+
+  expect_near(at(50, 25), SCOPE_BACKGROUND, "above the curve");
+  // (0, 133, 21, 60) over (10, 15, 25); straight green at alpha 60 would give (8, 71, 31).
+  expect_near(at(50, 75), rgb(8, 144, 40), "under the curve");
+  expect_near(at(100, 10), SCOPE_CENTRE_MARKER, "marker");
+  ImGui_ImplOpenGL3_Shutdown();
+}
 
 TEST_F(ScopeViewDrawn, AreasStackWithoutGapsAndFillTheHeight) {
   draw();
