@@ -1,4 +1,10 @@
 // The left side panel: six framed groups, top to bottom, in a scroll area without a scroll bar.
+//
+//   Group frame and labels   GroupFrame, headings, centred texts
+//   Scope controls           the TIME/LEVEL and ATT heading rows, SetAfScope
+//   Groups, in screen order  title, S-meter, AF oscilloscope, AF FFT, TX meters, clock
+//   Pure parts               control cycles, clock reading
+//   Entry                    draw_left_panel
 #include "ui/left_panel.h"
 
 #include <imgui.h>

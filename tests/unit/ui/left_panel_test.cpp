@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/ui/harness.h"
+#include "support/ui/offscreen_gl.h"
 #include "ui/app.h"
 #include "ui/panels.h"
 
@@ -214,6 +215,26 @@ TEST_F(LeftPanel, FitsTheDesignHeightAndGroupsSpanThePanel) {
   EXPECT_LT(h_.item("af_level").max.x, h_.item("af_time").min.x);
 }
 
+TEST_F(LeftPanel, NeedleSwingsAboutACentreFarBelowTheMeter) {
+  // At -127 dBm the needle runs from radius 355 to 405 at 248.4 degrees about (cx, top + 440).
+  const ItemRect meter = h_.item("smeter");
+  const float cx = meter.centre().x;
+  const auto needle = test::bounds_of_colour(h_.draw_data(), test::packed(rgb(255, 0, 0)));
+  ASSERT_TRUE(needle);
+  EXPECT_NEAR(needle->min.x, cx - 149.1f, 2.0f);
+  EXPECT_NEAR(needle->min.y, meter.min.y + 63.4f, 2.0f);
+  EXPECT_NEAR(needle->max.x, cx - 130.7f, 2.0f);
+  EXPECT_NEAR(needle->max.y, meter.min.y + 109.9f, 2.0f);
+  // At S9 it stands straight up.
+  app_->smeter_smoothed = -73.0f;
+  h_.frame(body_);
+  const auto upright = test::bounds_of_colour(h_.draw_data(), test::packed(rgb(255, 0, 0)));
+  ASSERT_TRUE(upright);
+  EXPECT_NEAR(upright->min.y, meter.min.y + 35.0f, 2.0f);
+  EXPECT_NEAR(upright->max.y, meter.min.y + 85.0f, 2.0f);
+  EXPECT_NEAR((upright->min.x + upright->max.x) * 0.5f, cx, 0.5f);
+}
+
 TEST_F(LeftPanel, ShowsTheReadoutMetersAndNoWaterfallWithoutGl) {
   h_.frame(body_);
   EXPECT_TRUE(h_.shows("FT-710"));
@@ -235,6 +256,21 @@ TEST_F(LeftPanel, ShowsTheReadoutMetersAndNoWaterfallWithoutGl) {
       EXPECT_EQ(cmd.TextureId, ImGui::GetIO().Fonts->TexID);
     }
   }
+}
+
+TEST_F(LeftPanel, WithGlTheWaterfallTextureIsMadeOnceAndKept) {
+  test::OffscreenGl gl(4, 4);
+  ASSERT_EQ(gl.error(), "");
+  const RenderState render_state{4, 3};
+  frame_.render_state = &render_state;
+  h_.frame(body_);
+  ASSERT_TRUE(app_->af_waterfall_texture);
+  const ImTextureID first = *app_->af_waterfall_texture;
+  app_->af_waterfall_rows.push_front({});
+  h_.frames(2, body_);
+  EXPECT_EQ(app_->af_waterfall_texture, first);
+  EXPECT_EQ(app_->left_panel.af_waterfall.uploads(), 2u);  // the first picture and the one new row
+  app_.reset();  // its texture goes while the context is current
 }
 
 }  // namespace
