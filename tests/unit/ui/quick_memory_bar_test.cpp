@@ -9,6 +9,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/ui/harness.h"
@@ -55,6 +56,12 @@ std::string read_file(const fs::path& path) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+std::size_t count_of(const std::string& text, std::string_view needle) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
+  return n;
 }
 
 // The bar drawn through the application object in the harness, saving into a temp directory.
@@ -154,7 +161,9 @@ TEST_F(QuickMemoryBarTest, APrimaryClickOnAFilledButtonRecallsModeThenFrequencyA
 TEST_F(QuickMemoryBarTest, ASecondaryClickOrALongTouchClearsAFilledButton) {
   build({{1, 7074000, "USB"}, {2, 7040000, "CW-U"}, {6, 21074000, "USB"}}, 0);
   write_template();
+  EXPECT_EQ(count_of(h.text(), "EMPTY"), 7u);
   h.click(h.item("qm_1").centre(), body, PointerButton::Secondary);
+  EXPECT_EQ(count_of(h.text(), "EMPTY"), 8u);  // in the release frame itself
   EXPECT_FALSE(app->quick_slots_a[0]);
   EXPECT_EQ(saved(), (std::vector<QuickMemory>{{2, 7040000, "CW-U"}, {6, 21074000, "USB"}}));
 
