@@ -14,6 +14,7 @@
 #include <fmt/format.h>
 
 #include "support/ui/harness.h"
+#include "ui/app.h"
 #include "ui/tabs/memory_style.h"
 
 namespace rigpanel::ui::tabs::memory {
@@ -320,3 +321,62 @@ TEST_F(MemoryTabTest, RecallWaitsForRoomAndGivesUpWhenTheRadioSideIsGone) {
 
 }  // namespace
 }  // namespace rigpanel::ui::tabs::memory
+
+namespace rigpanel::ui {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The tab as the window draws it: found at construction, shown through RigpanelApp::update with
+// the MEMORY tab selected, recalling into the VFO that the radio state marks active. The app bakes
+// its own fonts, so it gets a context of its own rather than the harness's.
+TEST(MemoryTabInTheApp, ConstructionLoadsTheFirstFileAndAClickRecallsIntoVfoB) {
+  tabs::memory::TempDir dir;
+  fs::create_directories(dir.path / "memory");
+  std::ofstream(dir.path / "memory" / "a.json") << R"([{"freq":21074000,"mode":"usb","name":"FT8 15m"}])";
+  std::ofstream(dir.path / "memory" / "b.json") << "[]";
+
+  ImGuiContext* ctx = ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;
+  io.DisplaySize = ImVec2(DESIGN_WIDTH, DESIGN_HEIGHT);
+  io.DeltaTime = 1.0f / 60.0f;
+  ItemRegistry registry;
+  registry.attach(ctx);
+  {
+    auto [cmd_tx, cmd_rx] = make_channel<CatCommand>(20);
+    auto [frame_tx, frame_rx] = make_channel<RadioFrame>(4);
+    auto [state_tx, state_rx] = make_channel<RadioState>(2);
+    auto [console_tx, console_rx] = make_channel<std::string>(4);
+    CreationContext context{ctx, nullptr};
+    RigpanelApp app(std::move(cmd_tx), std::move(frame_rx), std::move(state_rx), std::move(console_rx),
+                    AppSettings{}, context, dir.path);
+    EXPECT_EQ(app.memory_tab.files, (std::vector<std::string>{"a.json", "b.json"}));
+    EXPECT_EQ(app.memory_tab.rows.size(), 1u);
+
+    app.selected_tab = MainTab::Memory;
+    app.radio_state.vfo_b_selected = 1;
+    const auto frame = [&] {
+      ImGui::NewFrame();
+      FrameContext f;
+      app.update(f);
+      ImGui::Render();
+    };
+    for (int i = 0; i < 3; ++i) frame();
+    const std::optional<ItemRect> row = registry.find("memory_row_0");
+    ASSERT_TRUE(row.has_value());
+    io.MousePos = row->centre();
+    frame();
+    io.MouseDown[0] = true;
+    frame();
+    io.MouseDown[0] = false;
+    frame();
+    EXPECT_EQ(test::drain(cmd_rx), (std::vector<CatCommand>{CatCommand::SetVfoBFreq{21074000},
+                                                            CatCommand::SetMainMode{"USB"}}));
+  }
+  registry.detach();
+  ImGui::DestroyContext(ctx);
+}
+
+}  // namespace
+}  // namespace rigpanel::ui
