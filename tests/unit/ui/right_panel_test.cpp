@@ -124,6 +124,51 @@ TEST_F(RightPanelTest, DialWheelTunesTheActiveVfoByTheStep) {
   EXPECT_EQ(sent(), (Commands{CatCommand::SetVfoAFreq{14073900}}));
 }
 
+TEST_F(RightPanelTest, DialArcsShowWhatTheTuningMoves) {
+  const ImU32 green = test::packed(rgb(40, 220, 80));
+  const ImU32 red = test::packed(rgb(250, 40, 40));
+  EXPECT_EQ(test::count_vertices(h.draw_data(), green), 0);
+  state.vfo_b_selected = 1;
+  redraw();
+  EXPECT_GT(test::count_vertices(h.draw_data(), green), 0);
+  EXPECT_EQ(test::count_vertices(h.draw_data(), red), 0);
+  state.transmitting = true;
+  redraw();
+  EXPECT_EQ(test::count_vertices(h.draw_data(), green), 0);
+  EXPECT_GT(test::count_vertices(h.draw_data(), red), 0);
+}
+
+TEST_F(RightPanelTest, LayoutFollowsTheDesignGrid) {
+  const float inner = SIDE_PANEL_WIDTH - 2.0f * GROUP_MARGIN_X;
+  const float left = h.item("POWER").min.x;
+  const auto width = [&](std::string_view name) { return h.item(name).max.x - h.item(name).min.x; };
+  const auto height = [&](std::string_view name) { return h.item(name).max.y - h.item(name).min.y; };
+  EXPECT_FLOAT_EQ(width("POWER"), (inner - 12.0f) / 3.0f);
+  EXPECT_FLOAT_EQ(width("VFO A"), (inner - 24.0f) / 5.0f);
+  EXPECT_FLOAT_EQ(height("VFO A"), 28.0f);
+  EXPECT_FLOAT_EQ(width("40m"), (inner - 18.0f) / 4.0f);
+  EXPECT_FLOAT_EQ(height("40m"), 28.0f);
+  EXPECT_FLOAT_EQ(width("PSK"), (inner - 24.0f) / 5.0f);
+  EXPECT_FLOAT_EQ(width("BW"), (inner - 18.0f) / 4.0f);
+  EXPECT_FLOAT_EQ(height("BW"), 38.0f);
+  EXPECT_FLOAT_EQ(h.item("PRE").max.x, left + inner);
+
+  // The half rings: columns one point in from the area, rows 44 points apart, the dial between.
+  const ItemRect step_minus = h.item("ring STEP -");
+  EXPECT_FLOAT_EQ(step_minus.min.x, left + 1.0f);
+  EXPECT_FLOAT_EQ(width("ring SPAN"), (inner - 12.0f) / 3.0f - 1.0f);
+  EXPECT_FLOAT_EQ(h.item("ring SPAN").max.x, left + inner - 1.0f);
+  EXPECT_FLOAT_EQ(h.item("ring SCAN <").min.y - step_minus.min.y, 44.0f);
+  const ItemRect dial = h.item("dial");
+  EXPECT_FLOAT_EQ(dial.centre().x, left + inner / 2.0f);
+  EXPECT_FLOAT_EQ(dial.centre().y, step_minus.min.y - 2.0f + 87.0f);
+  EXPECT_FLOAT_EQ(dial.max.x - dial.min.x, 170.0f);
+  // The TX row starts two item spacings below the 174-point area.
+  EXPECT_FLOAT_EQ(h.item("LEVEL").min.y, step_minus.min.y - 2.0f + 174.0f + 10.0f);
+  // Everything fits the design canvas's height below the harness window's padding of 8.
+  EXPECT_LE(h.item("PRE").max.y + GROUP_MARGIN_Y, DESIGN_HEIGHT + 8.0f);
+}
+
 TEST_F(RightPanelTest, SplitTunesTheOtherVfoAndReddensTheDial) {
   state.split = true;
   state.vfo_b_hz = 7100000;
