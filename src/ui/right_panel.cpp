@@ -22,7 +22,7 @@ constexpr ImGuiWindowFlags SCROLL_AREA_FLAGS = ImGuiWindowFlags_NoScrollbar | Im
 void draw_groups(const PanelFrame& pf) {
   draw_group("SYSTEM", pf, [&](float w) { draw_system_group(pf, w); });
   draw_group("VFO", pf, [&](float w) {
-    draw_vfo_buttons(pf, w);
+    draw_vfo_group(pf, w);
     TuningDelta delta;
     delta.step_hz = tuning_step(pf.model.tuning_step_index).hz;
     draw_step_selector(pf, w, delta);

@@ -42,7 +42,7 @@ bool sense_hover(const char* id, const ItemRect& rect);
 
 // ---- Groups, top to bottom ----------------------------------------------------------------------
 void draw_system_group(const PanelFrame& pf, float width);          // right_panel_system.cpp
-void draw_vfo_buttons(const PanelFrame& pf, float width);
+void draw_vfo_group(const PanelFrame& pf, float width);
 void draw_step_selector(const PanelFrame& pf, float width, TuningDelta& delta);
 void draw_tuning_area(const PanelFrame& pf, float width, TuningDelta& delta);  // right_panel_tuning.cpp
 void send_tuning(const PanelFrame& pf, const TuningDelta& delta);

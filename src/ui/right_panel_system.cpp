@@ -50,7 +50,7 @@ void draw_system_group(const PanelFrame& pf, float width) {
   }
 }
 
-void draw_vfo_buttons(const PanelFrame& pf, float width) {
+void draw_vfo_group(const PanelFrame& pf, float width) {
   cat::RadioState& state = pf.model.state;
   const std::uint8_t selected = state.vfo_b_selected;
   const bool split = state.split;
