@@ -44,14 +44,14 @@ inline std::optional<AdifFile> read_adif_strict(std::string_view text, std::stri
       error = "unterminated tag";
       return std::nullopt;
     }
-    std::string spec(text.substr(pos + 1, close - pos - 1));
-    for (char& c : spec) {
+    std::string specifier(text.substr(pos + 1, close - pos - 1));
+    for (char& c : specifier) {
       c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }
     pos = close + 1;
-    if (spec == "EOH" || spec == "EOR") {
-      if ((spec == "EOH") != in_header) {
-        error = spec + " out of place";
+    if (specifier == "EOH" || specifier == "EOR") {
+      if ((specifier == "EOH") != in_header) {
+        error = specifier + " out of place";
         return std::nullopt;
       }
       if (in_header) {
@@ -63,16 +63,16 @@ inline std::optional<AdifFile> read_adif_strict(std::string_view text, std::stri
       current.clear();
       continue;
     }
-    const std::size_t colon = spec.find(':');
+    const std::size_t colon = specifier.find(':');
     if (colon == std::string::npos || colon == 0) {
-      error = "bad data specifier <" + spec + ">";
+      error = "bad data specifier <" + specifier + ">";
       return std::nullopt;
     }
-    const std::string name = spec.substr(0, colon);
-    std::string length_text = spec.substr(colon + 1);
+    const std::string name = specifier.substr(0, colon);
+    std::string length_text = specifier.substr(colon + 1);
     length_text = length_text.substr(0, length_text.find(':'));  // optional type indicator
     if (length_text.empty() || length_text.find_first_not_of("0123456789") != std::string::npos) {
-      error = "bad length in <" + spec + ">";
+      error = "bad length in <" + specifier + ">";
       return std::nullopt;
     }
     const std::size_t length = std::stoul(length_text);
