@@ -63,7 +63,7 @@ RigpanelApp::RigpanelApp(Sender<CatCommand> cat_command_tx_in, Receiver<RadioFra
   // 6. Scope buffers.
   spectrum_line.fill(255);
   spectrum_smoothed.fill(255.0f);
-  af_line.fill(0);
+  af_line.fill(255);  // weakest, like the RF line: a panel without scope data shows a flat audio spectrum
   af_smoothed.fill(255.0f);
   af_waveform.fill(128);
   // 7. The state the CAT thread also starts from.

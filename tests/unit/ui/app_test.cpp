@@ -111,7 +111,7 @@ TEST_F(AppHarness, ConstructionStartsFromTheDocumentedValues) {
                           [](std::uint8_t b) { return b == 255; }));
   EXPECT_TRUE(std::all_of(app.spectrum_line.begin(), app.spectrum_line.end(), [](auto b) { return b == 255; }));
   EXPECT_TRUE(std::all_of(app.spectrum_smoothed.begin(), app.spectrum_smoothed.end(), [](auto v) { return v == 255.0f; }));
-  EXPECT_TRUE(std::all_of(app.af_line.begin(), app.af_line.end(), [](auto b) { return b == 0; }));
+  EXPECT_TRUE(std::all_of(app.af_line.begin(), app.af_line.end(), [](auto b) { return b == 255; }));
   EXPECT_TRUE(std::all_of(app.af_smoothed.begin(), app.af_smoothed.end(), [](auto v) { return v == 255.0f; }));
   EXPECT_TRUE(std::all_of(app.af_waveform.begin(), app.af_waveform.end(), [](auto b) { return b == 128; }));
   EXPECT_TRUE(app.af_waterfall_rows.empty());
