@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -222,6 +223,17 @@ std::string pixel(const fs::path& png, int x, int y) {
   return out;
 }
 
+// The share of pixels in the rectangle that are exactly "r,g,b", 0 to 1.
+double colour_share(const fs::path& png, int x, int y, int w, int h, const std::string& colour) {
+  std::string out = capture("convert '" + png.string() + "' -crop " + std::to_string(w) + "x" + std::to_string(h) +
+                            "+" + std::to_string(x) + "+" + std::to_string(y) + " +repage -fill black +opaque 'rgb(" +
+                            colour + ")' -fill white -opaque 'rgb(" + colour + ")' -format '%[fx:mean]' info: 2>/dev/null");
+  return out.empty() ? 0.0 : std::stod(out);
+}
+
+constexpr const char* SIDE_FILL = "20,20,22";
+constexpr const char* CENTRAL_FILL = "15,15,18";
+
 class WholeProgram : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_FALSE(x_.display().empty()) << "Xvfb did not start"; }
@@ -232,17 +244,18 @@ class WholeProgram : public ::testing::Test {
     on(display(), "import -window " + std::to_string(window) + " '" + shot.string() + "' 2>/dev/null");
     return shot;
   }
-  // The window's pixel at (x, y) once it reads `expected`, or its last reading after 15 s: frames
-  // come at the repaint interval, later when the machine is busy.
-  std::string pixel_when(const Program& program, unsigned long window, int x, int y, const std::string& expected) {
+  // A screenshot once `ready` holds for it, or the last one taken after 15 s: frames come at the
+  // repaint interval, later when the machine is busy.
+  fs::path screenshot_when(const Program& program, unsigned long window,
+                           const std::function<bool(const fs::path&)>& ready) {
     auto until = std::chrono::steady_clock::now() + 15s;
-    std::string got;
+    fs::path shot;
     do {
-      got = pixel(screenshot(program, window), x, y);
-      if (got == expected) break;
+      shot = screenshot(program, window);
+      if (ready(shot)) break;
       std::this_thread::sleep_for(200ms);
     } while (std::chrono::steady_clock::now() < until);
-    return got;
+    return shot;
   }
   XServer x_;
 };
@@ -275,10 +288,14 @@ TEST_F(WholeProgram, PaintsTheSidePanelsAndTheCentralArea) {
   std::optional<unsigned long> window = program.find_window("Rigpanel v1.0.0");
   ASSERT_TRUE(window) << program.err();
   // Under Xvfb without a window manager the window keeps 1704 x 1000, the design canvas at scale 1.
-  EXPECT_EQ(pixel_when(program, *window, 200, 900, "20,20,22"), "20,20,22");  // left panel
-  fs::path shot = screenshot(program, *window);
-  EXPECT_EQ(pixel(shot, 852, 900), "15,15,18");   // central area
-  EXPECT_EQ(pixel(shot, 1500, 900), "20,20,22");  // right panel
+  // The central area's 8-point side margins hold nothing but its fill; the side panels show theirs
+  // between and around their groups.
+  fs::path shot = screenshot_when(program, *window, [](const fs::path& p) { return pixel(p, 422, 900) == CENTRAL_FILL; });
+  EXPECT_EQ(pixel(shot, 422, 900), CENTRAL_FILL);
+  EXPECT_EQ(pixel(shot, 1704 - 422, 900), CENTRAL_FILL);
+  EXPECT_GT(colour_share(shot, 0, 0, 417, 1000, SIDE_FILL), 0.01);         // left panel
+  EXPECT_GT(colour_share(shot, 1704 - 417, 0, 417, 1000, SIDE_FILL), 0.01);  // right panel
+  EXPECT_EQ(colour_share(shot, 430, 0, 1704 - 860, 1000, SIDE_FILL), 0.0);   // never in the central area
 
   EXPECT_EQ(kill(program.pid(), SIGTERM), 0);  // SDL turns it into a quit, as a close
   EXPECT_EQ(program.wait_exit(20s), 0);
@@ -292,12 +309,17 @@ TEST_F(WholeProgram, ZoomsToFitTheDesignCanvasWhenResized) {
   ASSERT_TRUE(window) << program.err();
   on(display(), "xdotool windowsize " + std::to_string(*window) + " 1920 1080");
   // The resize draws a frame that asks for the new scale; the next frame uses it.
-  // 1080 / 1000 limits: 1.08 pixels per point, so the 418-point side panels are 451 pixels wide.
-  EXPECT_EQ(pixel_when(program, *window, 440, 900, "20,20,22"), "20,20,22");
-  fs::path shot = screenshot(program, *window);
-  EXPECT_EQ(pixel(shot, 465, 900), "15,15,18");
-  EXPECT_EQ(pixel(shot, 1920 - 440, 900), "20,20,22");
-  EXPECT_EQ(pixel(shot, 1920 - 465, 900), "15,15,18");
+  // 1080 / 1000 limits: 1.08 pixels per point, so the 418-point side panels are 451 pixels wide and
+  // the central margins lie at 451-460 and 1460-1469; at scale 1 they would be at 418-426 and 1494-1502.
+  auto zoomed = [](const fs::path& p) {
+    return pixel(p, 456, 900) == CENTRAL_FILL && pixel(p, 1464, 900) == CENTRAL_FILL &&
+           pixel(p, 1498, 900) != CENTRAL_FILL;
+  };
+  fs::path shot = screenshot_when(program, *window, zoomed);
+  EXPECT_EQ(pixel(shot, 456, 900), CENTRAL_FILL);
+  EXPECT_EQ(pixel(shot, 1464, 900), CENTRAL_FILL);
+  EXPECT_NE(pixel(shot, 440, 900), CENTRAL_FILL);
+  EXPECT_NE(pixel(shot, 1498, 900), CENTRAL_FILL);
 
   EXPECT_EQ(kill(program.pid(), SIGTERM), 0);
   EXPECT_EQ(program.wait_exit(20s), 0);
@@ -310,8 +332,9 @@ TEST_F(WholeProgram, RunsWithoutTheWaterfallOnADriverBelowGl43) {
   ASSERT_TRUE(program.started());
   std::optional<unsigned long> window = program.find_window("Rigpanel v1.0.0");
   ASSERT_TRUE(window) << program.err();
-  EXPECT_EQ(pixel_when(program, *window, 200, 900, "20,20,22"), "20,20,22");
-  EXPECT_EQ(pixel(screenshot(program, *window), 852, 900), "15,15,18");
+  fs::path shot = screenshot_when(program, *window, [](const fs::path& p) { return pixel(p, 422, 900) == CENTRAL_FILL; });
+  EXPECT_EQ(pixel(shot, 422, 900), CENTRAL_FILL);
+  EXPECT_GT(colour_share(shot, 0, 0, 417, 1000, SIDE_FILL), 0.01);
   ASSERT_TRUE(send_wm_delete(display(), *window));
   EXPECT_EQ(program.wait_exit(20s), 0);
   EXPECT_EQ(program.err(), "");
