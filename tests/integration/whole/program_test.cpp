@@ -41,10 +41,12 @@ std::string read_file(const fs::path& path) {
   return text.str();
 }
 
-// Runs a shell command line and gives what it printed.
-std::string capture(const std::string& command) {
+// Runs a tool (with its arguments) and gives what it printed. The tool is stopped after 20 s: a
+// screenshot tool stuck on a busy X server then fails one attempt instead of hanging the test.
+std::string capture(const std::string& command, const std::string& env = "") {
   std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
+  const std::string line = env + " timeout -k 2 20 " + command;
+  if (FILE* pipe = popen(line.c_str(), "r")) {
     char buffer[4096];
     std::size_t n;
     while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
@@ -100,7 +102,7 @@ class XServer {
 
 // A command line run against `display`.
 std::string on(const std::string& display, const std::string& command) {
-  return capture("DISPLAY=" + display + " " + command);
+  return capture(command, "DISPLAY=" + display);
 }
 
 // The program, started in a fresh working directory with its output going to files there, on
