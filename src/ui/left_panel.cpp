@@ -75,11 +75,6 @@ class GroupFrame {
   ImDrawListSplitter splitter_;
 };
 
-ImFont* font_at(const Fonts& fonts, FontFamily family, float points) {
-  ImFont* font = fonts.get(family, points);
-  return font != nullptr ? font : ImGui::GetFont();
-}
-
 void text_in(ImFont* font, Color32 colour, const char* text) {
   ImGui::PushFont(font);
   ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(colour));
@@ -98,7 +93,7 @@ void text_centred(ImFont* font, Color32 colour, const char* text) {
 }
 
 void heading(const char* text, const Fonts& fonts, Color32 accent) {
-  text_in(font_at(fonts, FontFamily::Proportional, GROUP_HEADING_SIZE), accent, text);
+  text_in(font_or_current(fonts, FontFamily::Proportional, GROUP_HEADING_SIZE), accent, text);
 }
 
 // ---- Scope controls ---------------------------------------------------------------------------
@@ -138,7 +133,7 @@ struct ControlRow {
 };
 
 ControlRow begin_control_row(const char* title, const Fonts& fonts, Color32 accent) {
-  ControlRow r{begin_row(0.0f), font_at(fonts, FontFamily::Proportional, style::CONTROL_LABEL_SIZE), 0.0f};
+  ControlRow r{begin_row(0.0f), font_or_current(fonts, FontFamily::Proportional, style::CONTROL_LABEL_SIZE), 0.0f};
   r.right = r.row.right();
   r.row.move_to(0.0f, GROUP_HEADING_SIZE);
   heading(title, fonts, accent);
@@ -195,8 +190,8 @@ ItemRect reserve_area(float height, const char* name) {
 
 void draw_title(const Fonts& fonts) {
   const GroupFrame frame;
-  text_centred(font_at(fonts, FontFamily::Title, style::TITLE_SIZE), style::TITLE, "FT-710");
-  text_centred(font_at(fonts, FontFamily::Title, style::SUBTITLE_SIZE), style::TITLE, "HF/50MHz TRANSCEIVER");
+  text_centred(font_or_current(fonts, FontFamily::Title, style::TITLE_SIZE), style::TITLE, "FT-710");
+  text_centred(font_or_current(fonts, FontFamily::Title, style::SUBTITLE_SIZE), style::TITLE, "HF/50MHz TRANSCEIVER");
 }
 
 void draw_smeter_group(const RigpanelApp& app, const Fonts& fonts, Color32 accent) {
@@ -224,7 +219,7 @@ void draw_af_fft_group(RigpanelApp& app, const FrameContext& frame_context, cons
                app.settings.af_waterfall_vmax, texture, app.af_waterfall_texture);
   add_space(style::AF_AXIS_SPACE);
   const ItemRect axis = reserve_area(style::AF_AXIS_HEIGHT, "af_axis");
-  paint_af_axis(painter, font_at(fonts, FontFamily::Proportional, style::AF_AXIS_SIZE), axis.min, axis.max);
+  paint_af_axis(painter, font_or_current(fonts, FontFamily::Proportional, style::AF_AXIS_SIZE), axis.min, axis.max);
 }
 
 void draw_tx_meters_group(const RigpanelApp& app, const Fonts& fonts, Color32 accent) {
@@ -239,13 +234,14 @@ void clock_column(const Fonts& fonts, const char* caption, const std::tm& t, Col
   std::array<char, 32> time{};
   std::strftime(date.data(), date.size(), "%Y-%m-%d", &t);
   std::strftime(time.data(), time.size(), "%H:%M:%S", &t);
-  text_centred(font_at(fonts, FontFamily::Proportional, style::CLOCK_CAPTION_SIZE), style::CLOCK_CAPTION, caption);
-  text_centred(font_at(fonts, FontFamily::Proportional, style::CLOCK_DATE_SIZE), WHITE, date.data());
-  text_centred(font_at(fonts, FontFamily::Proportional, style::CLOCK_TIME_SIZE), time_colour, time.data());
+  const auto font = [&](float points) { return font_or_current(fonts, FontFamily::Proportional, points); };
+  text_centred(font(style::CLOCK_CAPTION_SIZE), style::CLOCK_CAPTION, caption);
+  text_centred(font(style::CLOCK_DATE_SIZE), WHITE, date.data());
+  text_centred(font(style::CLOCK_TIME_SIZE), time_colour, time.data());
 }
 
 bool clock_button(const Fonts& fonts, const char* text) {
-  ImGui::PushFont(font_at(fonts, FontFamily::Proportional, style::CONTROL_LABEL_SIZE));
+  ImGui::PushFont(font_or_current(fonts, FontFamily::Proportional, style::CONTROL_LABEL_SIZE));
   const ImVec2 padding = ImGui::GetStyle().FramePadding;
   const ImVec2 text_size = ImGui::CalcTextSize(text);
   const ImVec2 size(std::max(style::CLOCK_BUTTON_MIN_WIDTH, text_size.x + 2.0f * padding.x),

@@ -107,11 +107,6 @@ constexpr TxMeterRow TX_METER_ROWS[] = {
     {TxMeter::Id, "ID", &cat::RadioState::id_meter},     {TxMeter::Swr, "SWR", &cat::RadioState::swr_meter},
 };
 
-ImFont* font_or_current(const Fonts& fonts, float points) {
-  ImFont* font = fonts.get(FontFamily::Proportional, points);
-  return font != nullptr ? font : ImGui::GetFont();
-}
-
 }  // namespace
 
 float smeter_angle_deg(float dbm) {
@@ -156,11 +151,11 @@ void draw_smeter(float dbm, const Fonts& fonts) {
   g.centre = ImVec2((g.min.x + g.max.x) * 0.5f, g.min.y + style::SMETER_CENTRE_DROP);
 
   const Painter painter(ImGui::GetWindowDrawList());
-  paint_scale(painter, g, font_or_current(fonts, style::SMETER_LABEL_SIZE));
+  paint_scale(painter, g, font_or_current(fonts, FontFamily::Proportional, style::SMETER_LABEL_SIZE));
   g.spoke(painter, dbm, style::SMETER_NEEDLE_START, style::SMETER_NEEDLE_END, style::SMETER_NEEDLE,
           style::SMETER_NEEDLE_WIDTH);
-  paint_corner_labels(painter, g, font_or_current(fonts, style::SMETER_CORNER_SIZE));
-  paint_readout(painter, g, font_or_current(fonts, style::SMETER_READOUT_SIZE), dbm);
+  paint_corner_labels(painter, g, font_or_current(fonts, FontFamily::Proportional, style::SMETER_CORNER_SIZE));
+  paint_readout(painter, g, font_or_current(fonts, FontFamily::Proportional, style::SMETER_READOUT_SIZE), dbm);
 }
 
 void draw_tx_meters(const cat::RadioState& state, const Fonts& fonts) {

@@ -38,11 +38,6 @@ struct QuickGroup {
   Vfo vfo;
 };
 
-ImFont* proportional(const FrameContext& frame, float points) {
-  ImFont* font = frame.fonts != nullptr ? frame.fonts->get(FontFamily::Proportional, points) : nullptr;
-  return font != nullptr ? font : ImGui::GetFont();
-}
-
 QuickGesture gesture_of(const ButtonResponse& r) {
   if (r.long_touched || r.secondary_clicked) return QuickGesture::Clear;
   if (r.clicked) return QuickGesture::PrimaryClick;
@@ -59,9 +54,10 @@ Color32 active_fill(const ButtonResponse& r) {
 void paint_button(ImVec2 min, ImVec2 max, Color32 fill, const std::optional<QuickSlot>& slot, bool active,
                   const FrameContext& frame) {
   const Painter painter(ImGui::GetWindowDrawList());
+  const auto font = [&](float points) { return font_or_current(frame.fonts, FontFamily::Proportional, points); };
   painter.rect_filled(min, max, fill, QUICK_BUTTON_ROUNDING);
   if (!slot) {
-    painter.text_centred(proportional(frame, QUICK_EMPTY_SIZE), QUICK_EMPTY_SIZE, min, max, QUICK_TEXT_DIM, "EMPTY");
+    painter.text_centred(font(QUICK_EMPTY_SIZE), QUICK_EMPTY_SIZE, min, max, QUICK_TEXT_DIM, "EMPTY");
     return;
   }
   // A rectangle of no size centres the text on its point.
@@ -69,9 +65,9 @@ void paint_button(ImVec2 min, ImVec2 max, Color32 fill, const std::optional<Quic
   const float cy = (min.y + max.y) * 0.5f;
   const ImVec2 frequency_at(cx, cy - QUICK_FREQUENCY_RISE);
   const ImVec2 mode_at(cx, cy + QUICK_MODE_DROP);
-  painter.text_centred(proportional(frame, QUICK_FREQUENCY_SIZE), QUICK_FREQUENCY_SIZE, frequency_at, frequency_at,
+  painter.text_centred(font(QUICK_FREQUENCY_SIZE), QUICK_FREQUENCY_SIZE, frequency_at, frequency_at,
                        active ? QUICK_FREQUENCY_TEXT : QUICK_TEXT_DIM, quick_memory_frequency_text(slot->frequency));
-  painter.text_centred(proportional(frame, QUICK_MODE_SIZE), QUICK_MODE_SIZE, mode_at, mode_at,
+  painter.text_centred(font(QUICK_MODE_SIZE), QUICK_MODE_SIZE, mode_at, mode_at,
                        active ? get_mode_color(slot->mode) : QUICK_TEXT_DIM, slot->mode);
 }
 

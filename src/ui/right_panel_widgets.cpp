@@ -14,11 +14,6 @@
 namespace rigpanel::ui {
 namespace {
 
-ImFont* font_at(const Fonts& fonts, float points) {
-  ImFont* font = fonts.get(FontFamily::Proportional, points);
-  return font != nullptr ? font : ImGui::GetFont();
-}
-
 // Through the style's alpha, so an enclosing BeginDisabled fades it.
 ImU32 styled(Color32 c) { return ImGui::GetColorU32(to_imgui(c)); }
 
@@ -72,7 +67,7 @@ void draw_group(const char* heading, const PanelFrame& pf, const std::function<v
   ImGui::Indent(GROUP_MARGIN_X);
   ImGui::SetCursorScreenPos(ImVec2(top.x + GROUP_MARGIN_X, top.y + GROUP_MARGIN_Y));
 
-  ImGui::PushFont(font_at(pf.fonts, GROUP_HEADING_SIZE));
+  ImGui::PushFont(font_or_current(pf.fonts, FontFamily::Proportional, GROUP_HEADING_SIZE));
   ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(pf.accent));
   ImGui::TextUnformatted(heading);
   ImGui::PopStyleColor();
@@ -97,7 +92,7 @@ void draw_group(const char* heading, const PanelFrame& pf, const std::function<v
 
 bool draw_panel_button(const char* label, ImVec2 size, Color32 fill, float text_size, float rounding,
                        const PanelFrame& pf) {
-  ImGui::PushFont(font_at(pf.fonts, text_size));
+  ImGui::PushFont(font_or_current(pf.fonts, FontFamily::Proportional, text_size));
   for (const ImGuiCol c : {ImGuiCol_Button, ImGuiCol_ButtonHovered, ImGuiCol_ButtonActive}) {
     ImGui::PushStyleColor(c, to_imgui(fill));
   }
@@ -151,7 +146,7 @@ ButtonResponse draw_concentric_button(const ItemRect& rect, bool left_half, cons
   list->AddPolyline(outline.data(), static_cast<int>(outline.size()), styled(RING_OUTLINE), ImDrawFlags_Closed,
                     RING_OUTLINE_WIDTH);
 
-  ImFont* font = font_at(pf.fonts, LABEL_TEXT_SIZE);
+  ImFont* font = label_font(pf.fonts);
   const float x = (rect.min.x + rect.max.x) * 0.5f + (left_half ? -RING_TEXT_DX : RING_TEXT_DX);
   const float y = (rect.min.y + rect.max.y) * 0.5f;
   text_centred_at(list, font, ImVec2(x, y - RING_TEXT_DY), styled(PANEL_TEXT), id_label);

@@ -8,6 +8,7 @@
 #include "ui/panels.h"
 #include "ui/tab_bar_style.h"
 #include "ui/widgets.h"
+#include "ui/widgets_layout.h"
 
 namespace rigpanel::ui {
 namespace {
@@ -25,11 +26,6 @@ constexpr TabButton TAB_BUTTONS[] = {
 constexpr std::size_t TAB_COUNT = std::size(TAB_BUTTONS);
 constexpr float TAB_BAR_WIDTH = TAB_COUNT * TAB_WIDTH + (TAB_COUNT - 1) * TAB_GAP;
 
-ImFont* tab_font(const FrameContext& frame) {
-  ImFont* font = frame.fonts != nullptr ? frame.fonts->get(FontFamily::Proportional, TAB_TEXT_SIZE) : nullptr;
-  return font != nullptr ? font : ImGui::GetFont();
-}
-
 // One tab; a click selects it before it is painted, so it shows selected in the same frame.
 void draw_tab_button(const TabButton& button, MainTab& selected, const FrameContext& frame) {
   const ButtonResponse r = interact(button.id, ImVec2(TAB_WIDTH, TAB_HEIGHT), frame.input);
@@ -44,7 +40,8 @@ void draw_tab_button(const TabButton& button, MainTab& selected, const FrameCont
     painter.list()->AddRect(ImVec2(r.min.x + inset, r.min.y + inset), ImVec2(r.max.x - inset, r.max.y - inset),
                             to_imgui(TAB_OUTLINE), 0.0f, 0, TAB_OUTLINE_WIDTH);
   }
-  painter.text_centred(tab_font(frame), TAB_TEXT_SIZE, r.min, r.max, TAB_TEXT, main_tab_label(button.tab));
+  ImFont* font = font_or_current(frame.fonts, FontFamily::Proportional, TAB_TEXT_SIZE);
+  painter.text_centred(font, TAB_TEXT_SIZE, r.min, r.max, TAB_TEXT, main_tab_label(button.tab));
 }
 
 }  // namespace

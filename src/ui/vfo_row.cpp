@@ -29,11 +29,6 @@ struct VfoBlock {
   bool active;
 };
 
-ImFont* font_or_current(const FrameContext& frame, FontFamily family, float points) {
-  ImFont* font = frame.fonts != nullptr ? frame.fonts->get(family, points) : nullptr;
-  return font != nullptr ? font : ImGui::GetFont();
-}
-
 // The name over the mode badge, 76 x 58 at the cursor.
 void draw_label_box(const VfoBlock& block, const FrameContext& frame) {
   add_space(VFO_SPACE_ABOVE);
@@ -47,16 +42,16 @@ void draw_label_box(const VfoBlock& block, const FrameContext& frame) {
   painter.rect_filled(min, split, VFO_NAME_FILL, VFO_LABEL_ROUNDING, ImDrawFlags_RoundCornersTop);
   painter.rect_filled(ImVec2(min.x, split.y), max, vfo_badge_colour(block.mode, block.active), VFO_LABEL_ROUNDING,
                       ImDrawFlags_RoundCornersBottom);
-  painter.text_centred(font_or_current(frame, FontFamily::Bold, VFO_NAME_SIZE), VFO_NAME_SIZE, min, split,
+  painter.text_centred(font_or_current(frame.fonts, FontFamily::Bold, VFO_NAME_SIZE), VFO_NAME_SIZE, min, split,
                        VFO_NAME_TEXT, block.label);
-  painter.text_centred(font_or_current(frame, FontFamily::Bold, VFO_MODE_SIZE), VFO_MODE_SIZE,
+  painter.text_centred(font_or_current(frame.fonts, FontFamily::Bold, VFO_MODE_SIZE), VFO_MODE_SIZE,
                        ImVec2(min.x, split.y), max, vfo_mode_text_colour(block.mode, block.active), block.mode);
 }
 
 // The digits as one text item each, so the pointer tells which digit the wheel is over.
 std::optional<std::int32_t> draw_digits(const VfoBlock& block, const FrameContext& frame) {
   add_space(VFO_SPACE_ABOVE);
-  ImGui::PushFont(font_or_current(frame, FontFamily::Vfo, VFO_DIGIT_SIZE));
+  ImGui::PushFont(font_or_current(frame.fonts, FontFamily::Vfo, VFO_DIGIT_SIZE));
   ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(block.active ? VFO_DIGITS_ACTIVE : VFO_DIGITS_INACTIVE));
   std::optional<std::int32_t> delta;
   const std::vector<VfoChar> chars = vfo_frequency_chars(block.hz);

@@ -14,10 +14,12 @@ ImVec2 clamp_size(ImVec2 size) { return ImVec2(at_least_one(size.x), at_least_on
 
 void add_space(float points) { ImGui::SetCursorPosY(ImGui::GetCursorPosY() + points); }
 
-ImFont* label_font(const Fonts& fonts) {
-  ImFont* font = fonts.get(FontFamily::Proportional, LABEL_TEXT_SIZE);
+ImFont* font_or_current(const Fonts* fonts, FontFamily family, float points) {
+  ImFont* font = fonts != nullptr ? fonts->get(family, points) : nullptr;
   return font != nullptr ? font : ImGui::GetFont();
 }
+
+ImFont* label_font(const Fonts& fonts) { return font_or_current(fonts, FontFamily::Proportional, LABEL_TEXT_SIZE); }
 
 std::string_view shown_text(std::string_view label) {
   const std::size_t hashes = label.find("##");

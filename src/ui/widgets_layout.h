@@ -17,6 +17,12 @@ namespace rigpanel::ui {
 // add a second item spacing.
 void add_space(float points);
 
+// `family` at `points`, or ImGui's current font when there are no fonts or none is baked yet.
+[[nodiscard]] ImFont* font_or_current(const Fonts* fonts, FontFamily family, float points);
+[[nodiscard]] inline ImFont* font_or_current(const Fonts& fonts, FontFamily family, float points) {
+  return font_or_current(&fonts, family, points);
+}
+
 // The widgets' label font: proportional at LABEL_TEXT_SIZE, or the current font before any bake.
 [[nodiscard]] ImFont* label_font(const Fonts& fonts);
 
