@@ -112,7 +112,7 @@ struct ControlRow {
   }
   void label(const char* text, Color32 accent) {
     right -= text_width(text);
-    row.move_to(right - row.origin.x, style::CONTROL_LABEL_SIZE);
+    row.move_to(right - row.origin.x, LABEL_TEXT_SIZE);
     text_in(font, accent, text);
   }
   // The standard button in white 12-point text, blue while its setting is off its first value.
@@ -133,7 +133,7 @@ struct ControlRow {
 };
 
 ControlRow begin_control_row(const char* title, const Fonts& fonts, Color32 accent) {
-  ControlRow r{begin_row(0.0f), font_or_current(fonts, FontFamily::Proportional, style::CONTROL_LABEL_SIZE), 0.0f};
+  ControlRow r{begin_row(0.0f), label_font(fonts), 0.0f};
   r.right = r.row.right();
   r.row.move_to(0.0f, GROUP_HEADING_SIZE);
   heading(title, fonts, accent);
@@ -241,7 +241,7 @@ void clock_column(const Fonts& fonts, const char* caption, const std::tm& t, Col
 }
 
 bool clock_button(const Fonts& fonts, const char* text) {
-  ImGui::PushFont(font_or_current(fonts, FontFamily::Proportional, style::CONTROL_LABEL_SIZE));
+  ImGui::PushFont(label_font(fonts));
   const ImVec2 padding = ImGui::GetStyle().FramePadding;
   const ImVec2 text_size = ImGui::CalcTextSize(text);
   const ImVec2 size(std::max(style::CLOCK_BUTTON_MIN_WIDTH, text_size.x + 2.0f * padding.x),

@@ -30,7 +30,6 @@ inline constexpr Color32 AF_AXIS_TEXT = rgb(180, 180, 180);
 // ---- Text sizes -------------------------------------------------------------------------------
 inline constexpr float TITLE_SIZE = 36.0f;
 inline constexpr float SUBTITLE_SIZE = 18.0f;
-inline constexpr float CONTROL_LABEL_SIZE = 12.0f;
 inline constexpr float SMETER_LABEL_SIZE = 14.0f;
 inline constexpr float SMETER_CORNER_SIZE = 16.0f;
 inline constexpr float SMETER_READOUT_SIZE = 16.0f;
