@@ -1,6 +1,6 @@
 #pragma once
 // What the frame calls to fill its regions, in the order it calls them. Each entry point belongs to
-// the file of its panel or tab; those still to come have a placeholder in panel_placeholders.cpp.
+// the file of its panel or tab.
 #include <cstdint>
 #include <optional>
 #include <span>
