@@ -121,14 +121,7 @@ ButtonResponse draw_concentric_button(const ItemRect& rect, bool left_half, cons
   if (!ImGui::ItemAdd(bb, id)) return r;  // clipped away
   const bool pressed = ImGui::ButtonBehavior(bb, id, &r.hovered, &r.held,
                                              ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight);
-  if (pressed) {
-    if (ImGui::IsMouseReleased(ImGuiMouseButton_Right)) {
-      r.secondary_clicked = true;
-    } else {
-      r.clicked = !pf.input.gestures.press_consumed;
-    }
-  }
-  r.long_touched = r.held && pf.input.gestures.long_touch;
+  read_gestures(r, pressed, pf.input);
 
   ImDrawList* list = window->DrawList;
   const auto outline = half_ring_outline(rect, left_half, centre, radius);

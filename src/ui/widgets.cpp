@@ -34,6 +34,12 @@ ButtonResponse interact(const char* id, ImVec2 size, const FrameInput& input) {
   r.max = ImGui::GetItemRectMax();
   r.hovered = ImGui::IsItemHovered();
   r.held = ImGui::IsItemActive();
+  read_gestures(r, pressed, input);
+  note_item(item_name(id));
+  return r;
+}
+
+void read_gestures(ButtonResponse& r, bool pressed, const FrameInput& input) {
   if (pressed) {
     // ImGui reports the release of either button; which one it was tells the gesture.
     if (ImGui::IsMouseReleased(ImGuiMouseButton_Right)) {
@@ -43,8 +49,6 @@ ButtonResponse interact(const char* id, ImVec2 size, const FrameInput& input) {
     }
   }
   r.long_touched = r.held && input.gestures.long_touch;
-  note_item(item_name(id));
-  return r;
 }
 
 Color32 get_mode_color(std::string_view mode) {

@@ -34,6 +34,8 @@ struct ButtonResponse {
 // Reserves `size` (clamped to at least one point each way) at the cursor as an ImGui item that
 // senses both buttons, and reads its behaviour for this frame.
 ButtonResponse interact(const char* id, ImVec2 size, const FrameInput& input);
+// Fills in the gestures of `r` (whose `held` is already read) from ImGui's press of this frame.
+void read_gestures(ButtonResponse& r, bool pressed, const FrameInput& input);
 
 // ---- The five helpers -------------------------------------------------------------------------
 
