@@ -12,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include "support/ui/app_channels.h"
 #include "ui/app.h"
 
 namespace {
@@ -30,17 +31,8 @@ class HeadlessApp {
     io.IniFilename = nullptr;
     io.DisplaySize = ImVec2(1704, 1000);
     io.DeltaTime = 1.0f / 60.0f;
-    auto [cmd_tx, cmd_rx] = make_channel<cat::CatCommand>(20);
-    auto [frame_tx, frame_rx] = make_channel<RadioFrame>(100);
-    auto [state_tx, state_rx] = make_channel<cat::RadioState>(2);
-    auto [console_tx, console_rx] = make_channel<std::string>(500);
-    cmd_rx_ = std::move(cmd_rx);
-    frame_tx_ = std::move(frame_tx);
-    state_tx_ = std::move(state_tx);
-    console_tx_ = std::move(console_tx);
     CreationContext context{ctx_, nullptr};
-    app_ = std::make_unique<RigpanelApp>(std::move(cmd_tx), std::move(frame_rx), std::move(state_rx),
-                                         std::move(console_rx), settings::AppSettings{}, context, dir_);
+    app_ = test::make_app(ends_, settings::AppSettings{}, context, dir_);
   }
   ~HeadlessApp() {
     app_.reset();
@@ -53,21 +45,18 @@ class HeadlessApp {
     FrameContext frame;
     app_->update(frame);
     ImGui::Render();
-    while (cmd_rx_.try_recv()) {
+    while (ends_.commands.try_recv()) {
     }
   }
 
   RigpanelApp& app() { return *app_; }
-  Sender<std::string>& console() { return console_tx_; }
+  Sender<std::string>& console() { return ends_.console; }
 
  private:
   fs::path dir_;
   ImGuiContext* ctx_ = nullptr;
   std::unique_ptr<RigpanelApp> app_;
-  Receiver<cat::CatCommand> cmd_rx_;
-  Sender<RadioFrame> frame_tx_;
-  Sender<cat::RadioState> state_tx_;
-  Sender<std::string> console_tx_;
+  test::AppEnds ends_;
 };
 
 void BM_FrameSpectrumTab(benchmark::State& state) {

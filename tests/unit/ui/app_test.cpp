@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "support/ui/app_channels.h"
 #include "support/ui/offscreen_gl.h"
 #include "ui/update.h"
 
@@ -65,17 +66,8 @@ class AppHarness : public ::testing::Test {
   }
 
   RigpanelApp& build(AppSettings settings = {}, const RenderState* render_state = nullptr) {
-    auto [cmd_tx, cmd_rx] = make_channel<CatCommand>(20);
-    auto [frame_tx, frame_rx] = make_channel<RadioFrame>(100);
-    auto [state_tx, state_rx] = make_channel<RadioState>(2);
-    auto [console_tx, console_rx] = make_channel<std::string>(500);
-    cmd_rx_ = std::move(cmd_rx);
-    frame_tx_ = std::move(frame_tx);
-    state_tx_ = std::move(state_tx);
-    console_tx_ = std::move(console_tx);
     CreationContext context{ctx_, render_state};
-    app_ = std::make_unique<RigpanelApp>(std::move(cmd_tx), std::move(frame_rx), std::move(state_rx),
-                                         std::move(console_rx), std::move(settings), context, dir_);
+    app_ = test::make_app(ends_, std::move(settings), context, dir_);
     return *app_;
   }
 
@@ -90,10 +82,7 @@ class AppHarness : public ::testing::Test {
   ImGuiContext* ctx_ = nullptr;
   std::unique_ptr<RigpanelApp> app_;
   FrameContext frame_;
-  Receiver<CatCommand> cmd_rx_;
-  Sender<RadioFrame> frame_tx_;
-  Sender<RadioState> state_tx_;
-  Sender<std::string> console_tx_;
+  test::AppEnds ends_;
 };
 
 TEST_F(AppHarness, ConstructionStartsFromTheDocumentedValues) {
@@ -157,7 +146,7 @@ TEST_F(AppHarness, FirstFrameKeepsTheScaleShowsSpectrumAndAsksForTheNextFrame) {
   EXPECT_FALSE(frame_.new_pixels_per_point);  // 1704 x 1000 at 1.0 already fits
   ASSERT_TRUE(frame_.repaint_after);
   EXPECT_EQ(frame_.repaint_after->count(), 66);  // the template's 15 fps
-  EXPECT_FALSE(cmd_rx_.try_recv());              // nothing is sent on its own
+  EXPECT_FALSE(ends_.commands.try_recv());              // nothing is sent on its own
 }
 
 TEST_F(AppHarness, AResizedWindowAsksForTheFittedScale) {
@@ -171,7 +160,7 @@ TEST_F(AppHarness, AResizedWindowAsksForTheFittedScale) {
 TEST_F(AppHarness, AMinimisedWindowStillDrains) {
   RigpanelApp& app = build();
   ImGui::GetIO().DisplaySize = ImVec2(0, 0);
-  ASSERT_FALSE(console_tx_.try_send("[00:00:00.000] [INFO] hello"));
+  ASSERT_FALSE(ends_.console.try_send("[00:00:00.000] [INFO] hello"));
   frame();
   EXPECT_EQ(app.console_lines.size(), 1u);
   EXPECT_FALSE(frame_.new_pixels_per_point);
@@ -183,8 +172,8 @@ TEST_F(AppHarness, OnlyTheLastOfSeveralPendingStatesIsKept) {
   first.vfo_a_hz = 3573000;
   second.vfo_a_hz = 7074000;
   second.vfo_b_selected = 1;
-  ASSERT_FALSE(state_tx_.try_send(first));
-  ASSERT_FALSE(state_tx_.try_send(second));
+  ASSERT_FALSE(ends_.states.try_send(first));
+  ASSERT_FALSE(ends_.states.try_send(second));
   frame();
   EXPECT_EQ(app.radio_state, second);
 }
@@ -207,7 +196,7 @@ TEST_F(AppHarness, ConsoleTabShowsTheNewestLineFirst) {
   for (int batch = 0; batch < 2; ++batch) {
     for (int i = 0; i < 150; ++i) {
       const char* level = batch == 1 && i == 149 ? "ERROR" : "INFO";
-      ASSERT_FALSE(console_tx_.try_send(fmt::format("[00:00:00.000] [{}] pending {}", level, batch * 150 + i)));
+      ASSERT_FALSE(ends_.console.try_send(fmt::format("[00:00:00.000] [{}] pending {}", level, batch * 150 + i)));
     }
     frame();
   }
@@ -233,8 +222,8 @@ TEST_F(AppHarness, ConsoleTabShowsTheNewestLineFirst) {
 TEST_F(AppHarness, AClickSelectsAConsoleLineAndCtrlCCopiesIt) {
   RigpanelApp& app = build();
   app.selected_tab = MainTab::Console;
-  ASSERT_FALSE(console_tx_.try_send("[00:00:00.000] [INFO] older"));
-  ASSERT_FALSE(console_tx_.try_send("[00:00:00.000] [ERROR] Failed to open CAT port: /dev/ttyUSB0"));
+  ASSERT_FALSE(ends_.console.try_send("[00:00:00.000] [INFO] older"));
+  ASSERT_FALSE(ends_.console.try_send("[00:00:00.000] [ERROR] Failed to open CAT port: /dev/ttyUSB0"));
   frame();
   frame();
   const ImDrawList* list = console_draw_list();

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "graphics/renderer.h"
+#include "support/ui/app_channels.h"
 #include "support/ui/offscreen_gl.h"
 #include "ui/panels.h"
 
@@ -182,24 +183,18 @@ class ScopeApp : public ::testing::Test {
   }
 
   RigpanelApp& build(std::size_t frame_capacity = 100, std::size_t command_capacity = 20) {
-    auto [cmd_tx, cmd_rx] = make_channel<CatCommand>(command_capacity);
-    auto [frame_tx, frame_rx] = make_channel<RadioFrame>(frame_capacity);
-    auto [state_tx, state_rx] = make_channel<RadioState>(2);
-    auto [console_tx, console_rx] = make_channel<std::string>(10);
-    cmd_tx_ = cmd_tx;
-    cmd_rx_ = std::move(cmd_rx);
-    frame_tx_ = std::move(frame_tx);
     CreationContext context{ctx_, nullptr};
-    app_ = std::make_unique<RigpanelApp>(std::move(cmd_tx), std::move(frame_rx), std::move(state_rx),
-                                         std::move(console_rx), AppSettings{}, context, dir_);
+    app_ = test::make_app(ends_, AppSettings{}, context, dir_,
+                          {.commands = command_capacity, .frames = frame_capacity, .console = 10});
+    cmd_tx_ = app_->cat_command_tx;
     return *app_;
   }
   void send(const std::vector<RadioFrame>& frames) {
-    for (const RadioFrame& f : frames) ASSERT_FALSE(frame_tx_.try_send(f));
+    for (const RadioFrame& f : frames) ASSERT_FALSE(ends_.frames.try_send(f));
   }
   std::vector<CatCommand> commands() {
     std::vector<CatCommand> out;
-    while (auto c = cmd_rx_.try_recv()) out.push_back(*c);
+    while (auto c = ends_.commands.try_recv()) out.push_back(*c);
     return out;
   }
 
@@ -207,8 +202,7 @@ class ScopeApp : public ::testing::Test {
   ImGuiContext* ctx_ = nullptr;
   std::unique_ptr<RigpanelApp> app_;
   Sender<CatCommand> cmd_tx_;
-  Receiver<CatCommand> cmd_rx_;
-  Sender<RadioFrame> frame_tx_;
+  test::AppEnds ends_;
 };
 
 TEST_F(ScopeApp, TheFirstFramesSwitchTheScopeModeOnceAndNothingBefore) {

@@ -13,6 +13,7 @@
 
 #include <fmt/format.h>
 
+#include "support/ui/app_channels.h"
 #include "support/ui/harness.h"
 #include "ui/app.h"
 #include "ui/tabs/memory_style.h"
@@ -344,13 +345,11 @@ TEST(MemoryTabInTheApp, ConstructionLoadsTheFirstFileAndAClickRecallsIntoVfoB) {
   ItemRegistry registry;
   registry.attach(ctx);
   {
-    auto [cmd_tx, cmd_rx] = make_channel<CatCommand>(20);
-    auto [frame_tx, frame_rx] = make_channel<RadioFrame>(4);
-    auto [state_tx, state_rx] = make_channel<RadioState>(2);
-    auto [console_tx, console_rx] = make_channel<std::string>(4);
+    test::AppEnds ends;
     CreationContext context{ctx, nullptr};
-    RigpanelApp app(std::move(cmd_tx), std::move(frame_rx), std::move(state_rx), std::move(console_rx),
-                    AppSettings{}, context, dir.path);
+    const std::unique_ptr<RigpanelApp> made =
+        test::make_app(ends, AppSettings{}, context, dir.path, {.frames = 4, .console = 4});
+    RigpanelApp& app = *made;
     EXPECT_EQ(app.memory_tab.files, (std::vector<std::string>{"a.json", "b.json"}));
     EXPECT_EQ(app.memory_tab.rows.size(), 1u);
 
@@ -371,7 +370,7 @@ TEST(MemoryTabInTheApp, ConstructionLoadsTheFirstFileAndAClickRecallsIntoVfoB) {
     frame();
     io.MouseDown[0] = false;
     frame();
-    EXPECT_EQ(test::drain(cmd_rx), (std::vector<CatCommand>{CatCommand::SetVfoBFreq{21074000},
+    EXPECT_EQ(test::drain(ends.commands), (std::vector<CatCommand>{CatCommand::SetVfoBFreq{21074000},
                                                             CatCommand::SetMainMode{"USB"}}));
   }
   registry.detach();
