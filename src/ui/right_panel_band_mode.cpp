@@ -15,8 +15,6 @@ namespace {
 
 using cat::CatCommand;
 
-Color32 choice_fill(bool selected) { return selected ? CONTROL_SELECTED : BUTTON_IDLE; }
-
 void draw_band_row(const PanelFrame& pf, std::span<const Band> bands, std::optional<std::string_view> current,
                    float width) {
   const cat::RadioState& state = pf.model.state;

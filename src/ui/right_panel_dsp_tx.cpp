@@ -38,13 +38,12 @@ void draw_tx_group(const PanelFrame& pf, float width) {
   }
   ImGui::SameLine();
   const bool tx = state.transmitting;
-  if (draw_colored_button(tx ? "TX###txrx" : "RX###txrx", tx ? SWITCH_ON : SWITCH_OFF, w, pf.input, pf.fonts)
-          .clicked) {
+  if (draw_colored_button(tx ? "TX###txrx" : "RX###txrx", switch_fill(tx), w, pf.input, pf.fonts).clicked) {
     pf.send(CatCommand::SetTransmit{!tx});
   }
   ImGui::SameLine();
   // A click switches the tuner; a secondary click or a long touch starts a tuning cycle.
-  const ButtonResponse tune = draw_colored_button("TUNE", state.tuner_on ? SWITCH_ON : SWITCH_OFF, w, pf.input, pf.fonts);
+  const ButtonResponse tune = draw_colored_button("TUNE", switch_fill(state.tuner_on), w, pf.input, pf.fonts);
   if (tune.clicked) pf.send(CatCommand::SetTuner{!state.tuner_on});
   if (tune.secondary_clicked || tune.long_touched) pf.send(CatCommand::StartTune{});
   ImGui::SameLine();

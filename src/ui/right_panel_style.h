@@ -27,6 +27,11 @@ inline constexpr Color32 DIAL_MARKER_HALO = {16, 84, 166, 102};  // premultiplie
   return hovered ? BUTTON_HOVERED : BUTTON_IDLE;
 }
 
+// Fill of a switch (POWER, LOCK, TX/RX, TUNE) by its state.
+[[nodiscard]] constexpr Color32 switch_fill(bool on) { return on ? SWITCH_ON : SWITCH_OFF; }
+// Fill of a choice button (VFO, SPLIT, band, mode): lit while it is the selected one.
+[[nodiscard]] constexpr Color32 choice_fill(bool selected) { return selected ? CONTROL_SELECTED : BUTTON_IDLE; }
+
 // ---- Layout -----------------------------------------------------------------------------------
 inline constexpr float PANEL_ITEM_SPACING_Y = 5.0f;
 inline constexpr float PANEL_TOP_SPACE = 2.0f;

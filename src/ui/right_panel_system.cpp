@@ -12,9 +12,6 @@ namespace {
 
 using cat::CatCommand;
 
-Color32 switch_fill(bool on) { return on ? SWITCH_ON : SWITCH_OFF; }
-Color32 choice_fill(bool selected) { return selected ? CONTROL_SELECTED : BUTTON_IDLE; }
-
 // What the status button shows: a broken link first, then the radio's callsign once it is on and
 // its scope has spoken, else nothing.
 // The callsign comes from the radio: it is painted as it is, never read as an ImGui label.
