@@ -1,6 +1,6 @@
 // The left side panel: six framed groups, top to bottom, in a scroll area without a scroll bar.
 //
-//   Group frame and labels   GroupFrame, headings, centred texts
+//   Group frame and labels   GroupFrame, centred texts
 //   Scope controls           the TIME/LEVEL and ATT heading rows, SetAfScope
 //   Groups, in screen order  title, S-meter, AF oscilloscope, AF FFT, TX meters, clock
 //   Pure parts               control cycles, clock reading
@@ -92,10 +92,6 @@ void text_centred(ImFont* font, Color32 colour, const char* text) {
   text_in(font, colour, text);
 }
 
-void heading(const char* text, const Fonts& fonts, Color32 accent) {
-  text_in(font_or_current(fonts, FontFamily::Proportional, GROUP_HEADING_SIZE), accent, text);
-}
-
 // ---- Scope controls ---------------------------------------------------------------------------
 
 // A heading row whose controls are placed from the right edge inward.
@@ -136,7 +132,7 @@ ControlRow begin_control_row(const char* title, const Fonts& fonts, Color32 acce
   ControlRow r{begin_row(0.0f), label_font(fonts), 0.0f};
   r.right = r.row.right();
   r.row.move_to(0.0f, GROUP_HEADING_SIZE);
-  heading(title, fonts, accent);
+  draw_group_heading(title, fonts, accent);
   return r;
 }
 
@@ -196,7 +192,7 @@ void draw_title(const Fonts& fonts) {
 
 void draw_smeter_group(const RigpanelApp& app, const Fonts& fonts, Color32 accent) {
   const GroupFrame frame;
-  heading("S-METER", fonts, accent);
+  draw_group_heading("S-METER", fonts, accent);
   add_space(style::SMETER_HEADING_SPACE);
   left_panel_parts::draw_smeter(app.smeter_smoothed, fonts);
 }
@@ -224,7 +220,7 @@ void draw_af_fft_group(RigpanelApp& app, const FrameContext& frame_context, cons
 
 void draw_tx_meters_group(const RigpanelApp& app, const Fonts& fonts, Color32 accent) {
   const GroupFrame frame;
-  heading("TX METERS", fonts, accent);
+  draw_group_heading("TX METERS", fonts, accent);
   add_space(style::TX_HEADING_SPACE);
   left_panel_parts::draw_tx_meters(app.radio_state, fonts);
 }
@@ -258,7 +254,7 @@ bool clock_button(const Fonts& fonts, const char* text) {
 
 void draw_clock(RigpanelApp& app, const Fonts& fonts, Color32 accent, std::chrono::system_clock::time_point now) {
   const GroupFrame frame;
-  heading("DATE TIME", fonts, accent);
+  draw_group_heading("DATE TIME", fonts, accent);
   add_space(style::CLOCK_HEADING_SPACE);
   // One reading for both columns and both buttons, so a click sends what its column shows.
   const ClockReading reading = read_clock(now);

@@ -67,11 +67,7 @@ void draw_group(const char* heading, const PanelFrame& pf, const std::function<v
   ImGui::Indent(GROUP_MARGIN_X);
   ImGui::SetCursorScreenPos(ImVec2(top.x + GROUP_MARGIN_X, top.y + GROUP_MARGIN_Y));
 
-  ImGui::PushFont(font_or_current(pf.fonts, FontFamily::Proportional, GROUP_HEADING_SIZE));
-  ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(pf.accent));
-  ImGui::TextUnformatted(heading);
-  ImGui::PopStyleColor();
-  ImGui::PopFont();
+  draw_group_heading(heading, pf.fonts, pf.accent);
   add_space(GROUP_HEADING_SPACE);
   contents(inner);
 

@@ -21,6 +21,14 @@ ImFont* font_or_current(const Fonts* fonts, FontFamily family, float points) {
 
 ImFont* label_font(const Fonts& fonts) { return font_or_current(fonts, FontFamily::Proportional, LABEL_TEXT_SIZE); }
 
+void draw_group_heading(const char* text, const Fonts& fonts, Color32 accent) {
+  ImGui::PushFont(font_or_current(fonts, FontFamily::Proportional, GROUP_HEADING_SIZE));
+  ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(accent));
+  ImGui::TextUnformatted(text);
+  ImGui::PopStyleColor();
+  ImGui::PopFont();
+}
+
 std::string_view shown_text(std::string_view label) {
   const std::size_t hashes = label.find("##");
   return hashes == std::string_view::npos ? label : label.substr(0, hashes);

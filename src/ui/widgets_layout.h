@@ -26,6 +26,9 @@ void add_space(float points);
 // The widgets' label font: proportional at LABEL_TEXT_SIZE, or the current font before any bake.
 [[nodiscard]] ImFont* label_font(const Fonts& fonts);
 
+// A side-panel group's heading at the cursor: proportional at GROUP_HEADING_SIZE in `accent`.
+void draw_group_heading(const char* text, const Fonts& fonts, Color32 accent);
+
 // What a label shows: the text before any "##".
 [[nodiscard]] std::string_view shown_text(std::string_view label);
 
