@@ -273,7 +273,7 @@ void draw_memory_tab(MemoryTab& tab, bool vfo_b_selected, Sender<cat::CatCommand
   ImGui::PopID();
 
   if (tab.selected_file != file_before && tab.selected_file < tab.files.size()) {
-    tab.rows = MemoryTab::load_file(tab.base / fmt::format("{}/{}", tab.folder, tab.files[tab.selected_file]));
+    tab.rows = tab.load_listed_file(tab.selected_file);
     ++tab.rows_version;
   }
   if (recall) {

@@ -48,8 +48,8 @@ struct MemoryTab {
   std::uint64_t rows_version = 0;
   MemoryView view;
 
-  // The rows of the memory file at `path`; empty on every failure, which is not reported.
-  static std::vector<Json> load_file(const std::filesystem::path& path) { return read_memory_file(path); }
+  // The rows of files[index] in the folder; empty on every failure, which is not reported.
+  [[nodiscard]] std::vector<Json> load_listed_file(std::size_t index) const;
 };
 
 // Folders tried in order, relative to the base directory; the first that opens as a directory wins,

@@ -53,15 +53,17 @@ MemoryFolder probe_memory_folder(const std::filesystem::path& base) {
   return result;
 }
 
+std::vector<Json> MemoryTab::load_listed_file(std::size_t index) const {
+  return read_memory_file(base / fmt::format("{}/{}", folder, files[index]));
+}
+
 MemoryTab make_memory_tab(const std::filesystem::path& base) {
   MemoryFolder found = probe_memory_folder(base);
   MemoryTab tab;
   tab.base = base;
-  if (!found.files.empty()) {
-    tab.rows = MemoryTab::load_file(base / fmt::format("{}/{}", found.folder, found.files.front()));
-  }
   tab.folder = std::move(found.folder);
   tab.files = std::move(found.files);
+  if (!tab.files.empty()) tab.rows = tab.load_listed_file(0);
   return tab;
 }
 
