@@ -318,7 +318,7 @@ void draw_left_panel_at(RigpanelApp& app, FrameContext& frame, Color32 accent,
   ImGui::BeginChild("##left_scroll", clamp_size(ImGui::GetContentRegionAvail()), false,
                     ImGuiWindowFlags_NoScrollbar);
   ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ImGui::GetStyle().ItemSpacing.x, GROUP_ITEM_SPACING));
-  add_space(style::TOP_SPACE);
+  add_space(SIDE_PANEL_TOP_SPACE);
   draw_title(fonts);
   draw_smeter_group(app, fonts, accent);
   draw_af_scope_group(app, fonts, accent);

@@ -39,7 +39,6 @@ inline constexpr float CLOCK_TIME_SIZE = 16.0f;
 inline constexpr float AF_AXIS_SIZE = 12.0f;
 
 // ---- Panel layout -----------------------------------------------------------------------------
-inline constexpr float TOP_SPACE = 2.0f;
 inline constexpr float SMETER_HEADING_SPACE = 2.0f;
 inline constexpr float TX_HEADING_SPACE = 10.0f;
 inline constexpr float CLOCK_HEADING_SPACE = 5.0f;

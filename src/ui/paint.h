@@ -96,6 +96,7 @@ inline constexpr Color32 CONSOLE_OTHER = WHITE;
 inline constexpr float DESIGN_WIDTH = 1704.0f;
 inline constexpr float DESIGN_HEIGHT = 1000.0f;
 inline constexpr float SIDE_PANEL_WIDTH = 418.0f;
+inline constexpr float SIDE_PANEL_TOP_SPACE = 2.0f;  // above a side panel's first group
 inline constexpr float CENTRAL_MARGIN_X = 8.0f;
 inline constexpr float TAB_SEPARATOR_WIDTH = 1.0f;
 

@@ -68,7 +68,7 @@ void draw_right_panel_content(RightPanelModel& model, FrameContext& frame, Color
 
   ImGui::BeginChild("##right_panel_scroll", ImVec2(0.0f, 0.0f), false, SCROLL_AREA_FLAGS);
   ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ImGui::GetStyle().ItemSpacing.x, GROUP_ITEM_SPACING));
-  add_space(PANEL_TOP_SPACE);
+  add_space(SIDE_PANEL_TOP_SPACE);
   draw_groups(pf);
   ImGui::PopStyleVar();
   scroll_by_wheel(frame.input);

@@ -33,7 +33,6 @@ inline constexpr Color32 DIAL_MARKER_HALO = {16, 84, 166, 102};  // premultiplie
 [[nodiscard]] constexpr Color32 choice_fill(bool selected) { return selected ? CONTROL_SELECTED : BUTTON_IDLE; }
 
 // ---- Layout -----------------------------------------------------------------------------------
-inline constexpr float PANEL_TOP_SPACE = 2.0f;
 inline constexpr float PANEL_WHEEL_SCROLL = 40.0f;  // points per wheel notch over no control
 inline constexpr float GROUP_HEADING_SPACE = 2.0f;
 inline constexpr float ROW_SPACING_X = 6.0f;
