@@ -99,6 +99,13 @@ struct Area {
   bool visible;
 };
 
+// The bins both the curve and the image show: a drawable crop of the count the caller expects.
+std::optional<CropBins> shown_crop(const ScopeViewParams& p) {
+  const std::optional<CropBins> crop = drawable_crop(p.crop_start, p.crop_end);
+  if (!crop || crop->count != p.bin_count) return std::nullopt;
+  return crop;
+}
+
 Area allocate(float width, float height) {
   ImGui::Dummy(ImVec2(width, height));
   return {ImGui::GetItemRectMin(), ImGui::GetItemRectMax(), ImGui::IsItemVisible()};
@@ -163,8 +170,7 @@ void paint_spectrum(const ScopeViewParams& p, const FrameContext& frame, ImVec2 
   ImFont* font = frame.fonts != nullptr ? frame.fonts->get(FontFamily::Proportional, SCOPE_DB_LABEL_SIZE) : nullptr;
   paint_grid(list, p, min, max, font != nullptr ? font : ImGui::GetFont());
 
-  const std::optional<CropBins> crop = drawable_crop(p.crop_start, p.crop_end);
-  if (crop && crop->count == p.bin_count) {
+  if (const std::optional<CropBins> crop = shown_crop(p)) {
     const float squelch = p.settings != nullptr ? p.settings->dsp_visual_squelch : 0.0f;
     std::vector<ImVec2> points;
     build_curve(p.spectrum, *crop, min, max, p.vmin, p.vmax, squelch, points);
@@ -180,8 +186,8 @@ void paint_spectrum(const ScopeViewParams& p, const FrameContext& frame, ImVec2 
 }
 
 void paint_waterfall(const ScopeViewParams& p, ImVec2 min, ImVec2 max) {
-  const std::optional<CropBins> crop = drawable_crop(p.crop_start, p.crop_end);
-  if (!p.waterfall_texture || !crop || crop->count != p.bin_count) return;
+  const std::optional<CropBins> crop = shown_crop(p);
+  if (!p.waterfall_texture || !crop) return;
   const float u0 = static_cast<float>(crop->start) / RF_BINS;
   const float u1 = static_cast<float>(crop->start + crop->count) / RF_BINS;
   ImDrawList* list = ImGui::GetWindowDrawList();
