@@ -58,6 +58,11 @@ inline constexpr Color32 CONTROL_SELECTED = rgb(30, 100, 200);  // a selected or
 inline constexpr Color32 BUTTON_IDLE = rgb(35, 35, 38);
 inline constexpr Color32 BUTTON_HOVERED = rgb(45, 45, 48);  // a painted button under the pointer
 inline constexpr Color32 BUTTON_PRESSED = rgb(20, 20, 22);
+// Fill of a painted button in the plain colours (value buttons, half rings, quick memories) by its state.
+[[nodiscard]] constexpr Color32 painted_button_fill(bool hovered, bool held) {
+  if (held) return BUTTON_PRESSED;
+  return hovered ? BUTTON_HOVERED : BUTTON_IDLE;
+}
 inline constexpr Color32 SWITCH_ON = rgb(180, 50, 50);  // POWER, LOCK, TX, TUNE
 inline constexpr Color32 SWITCH_OFF = rgb(40, 140, 60);
 

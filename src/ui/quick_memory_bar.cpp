@@ -44,12 +44,6 @@ QuickGesture gesture_of(const ButtonResponse& r) {
   return QuickGesture::None;
 }
 
-Color32 active_fill(const ButtonResponse& r) {
-  if (r.held) return BUTTON_PRESSED;
-  if (r.hovered) return BUTTON_HOVERED;
-  return BUTTON_IDLE;
-}
-
 // The button's face, from the slot as it stands after this frame's gesture.
 void paint_button(ImVec2 min, ImVec2 max, Color32 fill, const std::optional<QuickSlot>& slot, bool active,
                   const FrameContext& frame) {
@@ -100,7 +94,7 @@ ButtonResult draw_quick_mem_button(const char* id, std::optional<QuickSlot>& slo
     case QuickAction::None:
       break;
   }
-  paint_button(r.min, r.max, active_fill(r), slot, true, frame);
+  paint_button(r.min, r.max, painted_button_fill(r.hovered, r.held), slot, true, frame);
   return result;
 }
 

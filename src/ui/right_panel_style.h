@@ -21,12 +21,6 @@ inline constexpr Color32 DIAL_KNOB_RIM = rgb(35, 35, 35);
 inline constexpr Color32 DIAL_MARKER = rgb(30, 130, 250);
 inline constexpr Color32 DIAL_MARKER_HALO = {16, 84, 166, 102};  // premultiplied(30, 130, 250, 102)
 
-// Fill of a painted button (value buttons, half rings) by its state.
-[[nodiscard]] constexpr Color32 painted_button_fill(bool hovered, bool held) {
-  if (held) return BUTTON_PRESSED;
-  return hovered ? BUTTON_HOVERED : BUTTON_IDLE;
-}
-
 // Fill of a switch (POWER, LOCK, TX/RX, TUNE) by its state.
 [[nodiscard]] constexpr Color32 switch_fill(bool on) { return on ? SWITCH_ON : SWITCH_OFF; }
 // Fill of a choice button (VFO, SPLIT, band, mode): lit while it is the selected one.
