@@ -44,7 +44,7 @@ struct MemoryTab {
   std::size_t page = 0;
   bool ascending = true;
 
-  // Bump after changing `rows` in place; replacing the vector is noticed on its own.
+  // Bump whenever `rows` changes: a replaced vector may reuse the old one's address and size.
   std::uint64_t rows_version = 0;
   MemoryView view;
 
