@@ -37,8 +37,11 @@ bool draw_panel_button(const char* label, ImVec2 size, Color32 fill, float text_
 // `radius` around `centre`. Honours an enclosing BeginDisabled.
 ButtonResponse draw_concentric_button(const ItemRect& rect, bool left_half, const char* id_label, ImVec2 centre,
                                       float radius, std::string_view text, const PanelFrame& pf);
-// Whether the pointer is over `rect`, which senses hovering only and takes no layout space.
-bool sense_hover(const char* id, const ItemRect& rect);
+// Whether `p` lies in the shape such a half ring paints (its rectangle less what the circle cuts off).
+[[nodiscard]] bool half_ring_contains(const ItemRect& rect, bool left_half, ImVec2 centre, float radius, ImVec2 p);
+// Whether the pointer is over `rect`, which senses hovering only and takes no layout space. Without
+// `owns_pointer` it is never hovered; with it, it takes the hover from the items drawn after it.
+bool sense_hover(const char* id, const ItemRect& rect, bool owns_pointer);
 
 // ---- Groups, top to bottom ----------------------------------------------------------------------
 void draw_system_group(const PanelFrame& pf, float width);          // right_panel_system.cpp

@@ -32,6 +32,24 @@ struct TuningArea {
     const float x = rect.max.x - RING_COLUMN_INSET;
     return {ImVec2(x - column_width, top), ImVec2(x, bottom)};
   }
+
+  [[nodiscard]] ItemRect dial_square() const {
+    const float half = DIAL_HOVER_SIZE * 0.5f;
+    return {ImVec2(centre.x - half, centre.y - half), ImVec2(centre.x + half, centre.y + half)};
+  }
+
+  // The rings' rectangles reach into the dial's square. A point there goes to what is painted
+  // on it: the ring whose shape covers it, else the dial.
+  [[nodiscard]] bool dial_owns(ImVec2 p) const {
+    const ItemRect square = dial_square();
+    if (p.x < square.min.x || p.x > square.max.x || p.y < square.min.y || p.y > square.max.y) return false;
+    for (int row = 0; row < RING_ROWS; ++row) {
+      for (const bool left_half : {true, false}) {
+        if (half_ring_contains(ring(row, left_half), left_half, centre, RING_RADIUS, p)) return false;
+      }
+    }
+    return true;
+  }
 };
 
 ButtonResponse ring(const PanelFrame& pf, const TuningArea& area, int row, bool left_half, const char* id_label,
@@ -117,11 +135,16 @@ void paint_dial(const Painter& p, ImVec2 c, Color32 arc_colour, float angle) {
   p.circle(marker, DIAL_HALO_RADIUS, DIAL_MARKER_HALO, DIAL_HALO_WIDTH);
 }
 
-// The dial turns with the wheel only, one step per frame by the wheel's sign; it is never dragged.
-void draw_dial(const PanelFrame& pf, ImVec2 c, TuningDelta& delta) {
-  const float half = DIAL_HOVER_SIZE * 0.5f;
-  const bool hovered = sense_hover("##dial", {ImVec2(c.x - half, c.y - half), ImVec2(c.x + half, c.y + half)});
+// Sensed before the rings, so that the points it owns are not theirs: their hover fill, clicks and
+// wheel all follow ImGui's hover, which one item takes per frame.
+bool sense_dial(const TuningArea& area) {
+  const bool hovered = sense_hover("##dial", area.dial_square(), area.dial_owns(ImGui::GetMousePos()));
   note_item("dial");
+  return hovered;
+}
+
+// The dial turns with the wheel only, one step per frame by the wheel's sign; it is never dragged.
+void draw_dial(const PanelFrame& pf, ImVec2 c, bool hovered, TuningDelta& delta) {
   int d = 0;
   if (hovered) {
     ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
@@ -143,10 +166,11 @@ void draw_tuning_area(const PanelFrame& pf, float width, TuningDelta& delta) {
   area.centre = area.rect.centre();
   area.column_width = std::max(1.0f, cell_width(width, 3) - RING_COLUMN_INSET);
 
+  const bool dial_hovered = sense_dial(area);
   draw_step_rings(pf, area, delta);
   draw_scan_rings(pf, area);
   draw_scope_rings(pf, area);
-  draw_dial(pf, area.centre, delta);
+  draw_dial(pf, area.centre, dial_hovered, delta);
   // The STOP button's area is one more, empty item: the next row starts two spacings lower.
   ImGui::Dummy(ImVec2(0.0f, 0.0f));
 }

@@ -47,6 +47,21 @@ std::array<ImVec2, RING_EDGE_SEGMENTS + 3> half_ring_outline(const ItemRect& rec
 
 }  // namespace
 
+bool half_ring_contains(const ItemRect& rect, bool left_half, ImVec2 centre, float radius, ImVec2 p) {
+  if (p.y < rect.min.y || p.y > rect.max.y) return false;
+  // The same strips the fill paints: the inner side runs straight between the outline's vertices.
+  const auto outline = half_ring_outline(rect, left_half, centre, radius);
+  for (std::size_t k = 2; k + 1 < outline.size(); ++k) {
+    const ImVec2 lower = outline[k];
+    const ImVec2 upper = outline[k + 1];
+    if (p.y > lower.y || p.y < upper.y) continue;
+    const float t = lower.y > upper.y ? (lower.y - p.y) / (lower.y - upper.y) : 0.0f;
+    const float inner = lower.x + t * (upper.x - lower.x);
+    return left_half ? p.x >= rect.min.x && p.x <= inner : p.x <= rect.max.x && p.x >= inner;
+  }
+  return false;
+}
+
 void draw_group(const char* heading, const PanelFrame& pf, const std::function<void(float)>& contents) {
   ImGuiWindow* window = ImGui::GetCurrentWindow();
   ImDrawList* list = window->DrawList;
@@ -143,10 +158,11 @@ ButtonResponse draw_concentric_button(const ItemRect& rect, bool left_half, cons
   return r;
 }
 
-bool sense_hover(const char* id, const ItemRect& rect) {
+bool sense_hover(const char* id, const ItemRect& rect, bool owns_pointer) {
   const ImGuiID item = ImGui::GetID(id);
   const ImRect bb(rect.min, rect.max);
-  return ImGui::ItemAdd(bb, item) && ImGui::ItemHoverable(bb, item);
+  // A claimed hover keeps every later item under the pointer from taking it.
+  return ImGui::ItemAdd(bb, item) && owns_pointer && ImGui::ItemHoverable(bb, item);
 }
 
 }  // namespace rigpanel::ui

@@ -124,6 +124,60 @@ TEST_F(RightPanelTest, DialWheelTunesTheActiveVfoByTheStep) {
   EXPECT_EQ(sent(), (Commands{CatCommand::SetVfoAFreq{14073900}}));
 }
 
+// Where the dial's square and the half rings' rectangles overlap, a point goes to what is painted
+// there: the dial face between the rings' inner sides, the ring where its shape reaches in.
+TEST_F(RightPanelTest, OverlapOfDialAndRingsGoesToWhatIsPaintedThere) {
+  state.scan_direction = 1;  // STOP takes clicks
+  redraw();
+  const ItemRect dial = h.item("dial");
+  const float inside = 7.0f;  // into the square, short of the rings' outer columns' inner edge
+  const auto left_of = [&](std::string_view ring) { return ImVec2(dial.min.x + inside, h.item(ring).centre().y); };
+  const auto right_of = [&](std::string_view ring) { return ImVec2(dial.max.x - inside, h.item(ring).centre().y); };
+  const Commands tune{CatCommand::SetVfoAFreq{14075000}};
+  const struct {
+    const char* where;
+    ImVec2 at;
+    const char* owner;  // a ring's name, or nullptr for the dial
+    Commands wheel;
+    Commands click;
+  } cases[] = {
+      {"row 2 left strip", left_of("ring SCAN <"), nullptr, tune, {}},
+      {"row 2 right strip", right_of("ring SCAN >"), nullptr, tune, {}},
+      {"row 3 left strip", left_of("ring SCAN LEVEL"), nullptr, tune, {}},
+      {"row 3 right strip", right_of("ring SCAN STOP"), nullptr, tune, {}},
+      {"row 4 left, above the ring's shape", ImVec2(dial.min.x + inside, h.item("ring SCOPE CENTER").min.y + 3.0f),
+       nullptr, tune, {}},
+      {"row 1 left corner", ImVec2(dial.min.x + inside, h.item("ring STEP -").min.y + 3.0f), "ring STEP -", {},
+       {CatCommand::SetVfoAFreq{14024000}}},
+      {"row 1 right corner", ImVec2(dial.max.x - inside, h.item("ring STEP +").min.y + 3.0f), "ring STEP +", {},
+       {CatCommand::SetVfoAFreq{14124000}}},
+      {"row 4 right, inside the ring's shape", right_of("ring SPAN"), "ring SPAN", {CatCommand::SetScopeSpan{7}},
+       {CatCommand::SetScopeSpan{7}}},
+      {"dial centre", dial.centre(), nullptr, tune, {}},
+  };
+  const ImU32 hovered_fill = test::packed(BUTTON_HOVERED);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    h.move_to(c.at);
+    h.frame(body);
+    const auto hover = test::bounds_of_colour(h.draw_data(), hovered_fill);
+    EXPECT_EQ(ImGui::GetMouseCursor() == ImGuiMouseCursor_Hand, c.owner == nullptr);
+    EXPECT_EQ(hover.has_value(), c.owner != nullptr);
+    if (hover && c.owner != nullptr) {
+      const ItemRect ring = h.item(c.owner);
+      EXPECT_FLOAT_EQ(hover->min.y, ring.min.y);
+      EXPECT_FLOAT_EQ(hover->max.y, ring.max.y);
+      EXPECT_TRUE(hover->min.x == ring.min.x || hover->max.x == ring.max.x);
+    }
+    h.wheel(1.0f);
+    h.frame(body);
+    EXPECT_EQ(sent(), c.wheel);
+    h.click(c.at, body);
+    EXPECT_EQ(sent(), c.click);
+    knob_angle = 0.0f;
+  }
+}
+
 TEST_F(RightPanelTest, DialArcsShowWhatTheTuningMoves) {
   const ImU32 green = test::packed(rgb(40, 220, 80));
   const ImU32 red = test::packed(rgb(250, 40, 40));
