@@ -117,11 +117,11 @@ struct ControlRow {
     const ImVec2 size(text_width(label.c_str()) + 2.0f * ImGui::GetStyle().FramePadding.x, ImGui::GetFrameHeight());
     right -= size.x;
     row.move_to(right - row.origin.x, size.y);
-    ImGui::PushStyleColor(ImGuiCol_Button, to_imgui(at_first ? style::SCOPE_BUTTON_FIRST : style::SCOPE_BUTTON_CHANGED));
+    const PinnedButtonFill pinned(at_first ? style::SCOPE_BUTTON_FIRST : style::SCOPE_BUTTON_CHANGED);
     ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(WHITE));
     const bool clicked = ImGui::Button(label.c_str(), size);
     note_item(name);
-    ImGui::PopStyleColor(2);
+    ImGui::PopStyleColor();
     ImGui::PopFont();
     return clicked;
   }
@@ -243,11 +243,11 @@ bool clock_button(const Fonts& fonts, const char* text) {
   const ImVec2 size(std::max(style::CLOCK_BUTTON_MIN_WIDTH, text_size.x + 2.0f * padding.x),
                     std::max(style::CLOCK_BUTTON_MIN_HEIGHT, text_size.y + 2.0f * padding.y));
   ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::max(0.0f, (ImGui::GetContentRegionAvail().x - size.x) * 0.5f));
-  ImGui::PushStyleColor(ImGuiCol_Button, to_imgui(style::CLOCK_BUTTON));
+  const PinnedButtonFill pinned(style::CLOCK_BUTTON);
   ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(WHITE));
   const bool clicked = ImGui::Button(text, size);
   note_item(text);
-  ImGui::PopStyleColor(2);
+  ImGui::PopStyleColor();
   ImGui::PopFont();
   return clicked;
 }

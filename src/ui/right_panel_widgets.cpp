@@ -104,15 +104,13 @@ void draw_group(const char* heading, const PanelFrame& pf, const std::function<v
 bool draw_panel_button(const char* label, ImVec2 size, Color32 fill, float text_size, float rounding,
                        const PanelFrame& pf) {
   ImGui::PushFont(font_or_current(pf.fonts, FontFamily::Proportional, text_size));
-  for (const ImGuiCol c : {ImGuiCol_Button, ImGuiCol_ButtonHovered, ImGuiCol_ButtonActive}) {
-    ImGui::PushStyleColor(c, to_imgui(fill));
-  }
+  const PinnedButtonFill pinned(fill);
   ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(PANEL_TEXT));
   ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, rounding);
   const bool pressed = ImGui::Button(label, clamp_size(size));
   note_item(item_name(label));
   ImGui::PopStyleVar();
-  ImGui::PopStyleColor(4);
+  ImGui::PopStyleColor();
   ImGui::PopFont();
   // The release of a long touch is no click.
   return pressed && !pf.input.gestures.press_consumed;

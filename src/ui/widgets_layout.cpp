@@ -12,6 +12,14 @@ float at_least_one(float v) { return v >= 1.0f ? v : 1.0f; }  // NaN fails the t
 
 ImVec2 clamp_size(ImVec2 size) { return ImVec2(at_least_one(size.x), at_least_one(size.y)); }
 
+PinnedButtonFill::PinnedButtonFill(Color32 fill) {
+  for (const ImGuiCol c : {ImGuiCol_Button, ImGuiCol_ButtonHovered, ImGuiCol_ButtonActive}) {
+    ImGui::PushStyleColor(c, to_imgui(fill));
+  }
+}
+
+PinnedButtonFill::~PinnedButtonFill() { ImGui::PopStyleColor(3); }
+
 void add_space(float points) { ImGui::SetCursorPosY(ImGui::GetCursorPosY() + points); }
 
 ImFont* font_or_current(const Fonts* fonts, FontFamily family, float points) {

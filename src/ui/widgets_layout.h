@@ -29,6 +29,16 @@ void add_space(float points);
 // A side-panel group's heading at the cursor: proportional at GROUP_HEADING_SIZE in `accent`.
 void draw_group_heading(const char* text, const Fonts& fonts, Color32 accent);
 
+// While it lives, ImGui's buttons are filled `fill` idle, hovered and pressed alike: the side panels'
+// fills carry meaning, which ImGui's hover and press blues would blur.
+class PinnedButtonFill {
+ public:
+  explicit PinnedButtonFill(Color32 fill);
+  ~PinnedButtonFill();
+  PinnedButtonFill(const PinnedButtonFill&) = delete;
+  PinnedButtonFill& operator=(const PinnedButtonFill&) = delete;
+};
+
 // What a label shows: the text before any "##".
 [[nodiscard]] std::string_view shown_text(std::string_view label);
 

@@ -215,6 +215,73 @@ TEST_F(LeftPanel, FitsTheDesignHeightAndGroupsSpanThePanel) {
   EXPECT_LT(h_.item("af_level").max.x, h_.item("af_time").min.x);
 }
 
+// The painted edges of the `fill` painted inside `near` (grown by a point, for an anti-aliased
+// fringe): the solid vertices' box, or, with a fringe, the midpoint between it and the fringe's box.
+std::optional<ItemRect> painted_fill(const ImDrawData* data, Color32 fill, const ItemRect& near) {
+  const ImU32 solid = test::packed(fill);
+  const ImU32 fringe = solid & ~IM_COL32_A_MASK;
+  std::optional<ItemRect> inner;
+  std::optional<ItemRect> outer;
+  const auto grow = [](std::optional<ItemRect>& box, ImVec2 p) {
+    if (!box) box = ItemRect{p, p};
+    box->min = ImVec2(std::min(box->min.x, p.x), std::min(box->min.y, p.y));
+    box->max = ImVec2(std::max(box->max.x, p.x), std::max(box->max.y, p.y));
+  };
+  for (int l = 0; l < data->CmdListsCount; ++l) {
+    for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer) {
+      if (v.pos.x < near.min.x - 1.0f || v.pos.x > near.max.x + 1.0f || v.pos.y < near.min.y - 1.0f ||
+          v.pos.y > near.max.y + 1.0f) {
+        continue;
+      }
+      if (v.col == solid) grow(inner, v.pos);
+      if (v.col == fringe) grow(outer, v.pos);
+    }
+  }
+  if (!inner || !outer) return inner;
+  const auto mid = [](ImVec2 a, ImVec2 b) { return ImVec2((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f); };
+  return ItemRect{mid(inner->min, outer->min), mid(inner->max, outer->max)};
+}
+
+// Idle, under the pointer and held down, each button shows its own fill, never ImGui's hover or
+// press blue: a hovered scope button at its first value would read as a changed one.
+TEST_F(LeftPanel, ButtonFillsStayTheirOwnUnderThePointerAndWhilePressed) {
+  const Color32 grey = rgb(60, 60, 65);
+  const Color32 blue = rgb(40, 140, 240);
+  app_->af_scope_att_db = 10;
+  h_.frame(body_);
+  const struct {
+    const char* name;
+    Color32 fill;
+  } cases[] = {{"af_time", grey}, {"af_level", grey}, {"af_att", blue}, {"SYNC LOC", grey}, {"SYNC UTC", grey}};
+  for (const auto& c : cases) {
+    const ItemRect button = h_.item(c.name);
+    const auto expect_fill = [&](const char* state) {
+      const auto painted = painted_fill(h_.draw_data(), c.fill, button);
+      ASSERT_TRUE(painted) << c.name << " " << state;
+      EXPECT_FLOAT_EQ(painted->min.x, button.min.x) << c.name << " " << state;
+      EXPECT_FLOAT_EQ(painted->max.x, button.max.x) << c.name << " " << state;
+      EXPECT_FLOAT_EQ(painted->min.y, button.min.y) << c.name << " " << state;
+      EXPECT_FLOAT_EQ(painted->max.y, button.max.y) << c.name << " " << state;
+    };
+    h_.leave();
+    h_.frame(body_);
+    expect_fill("idle");
+    h_.move_to(button.centre());
+    h_.frame(body_);
+    expect_fill("hovered");
+    h_.press();
+    h_.frame(body_);
+    expect_fill("pressed");
+    h_.release();
+    h_.frame(body_);
+    // The click moved the setting on; put it back for the next case.
+    app_->af_scope_time_ms = 1;
+    app_->af_scope_level_db = 0;
+    app_->af_scope_att_db = 10;
+    (void)test::drain(cmd_rx_);
+  }
+}
+
 TEST_F(LeftPanel, NeedleSwingsAboutACentreFarBelowTheMeter) {
   // At -127 dBm the needle runs from radius 355 to 405 at 248.4 degrees about (cx, top + 440).
   const ItemRect meter = h_.item("smeter");
