@@ -94,11 +94,13 @@ void text_centred(ImFont* font, Color32 colour, const char* text) {
 
 // ---- Scope controls ---------------------------------------------------------------------------
 
-// A heading row whose controls are placed from the right edge inward.
+// A heading row whose controls are placed from the right edge inward, the item spacing between
+// neighbours as in any row.
 struct ControlRow {
   Row row;
   ImFont* font;
   float right;  // the right edge of what is still free
+  bool first = true;
 
   float text_width(const char* text) const {
     ImGui::PushFont(font);
@@ -106,17 +108,23 @@ struct ControlRow {
     ImGui::PopFont();
     return w;
   }
-  void label(const char* text, Color32 accent) {
-    right -= text_width(text);
-    row.move_to(right - row.origin.x, LABEL_TEXT_SIZE);
+  // Takes `width` off the free part, after the spacing to the item on its right.
+  void place(float width, float height) {
+    if (!first) right -= ImGui::GetStyle().ItemSpacing.x;
+    first = false;
+    right -= width;
+    row.move_to(right - row.origin.x, height);
+  }
+  void label(const char* text, Color32 accent, const char* name) {
+    place(text_width(text), LABEL_TEXT_SIZE);
     text_in(font, accent, text);
+    note_item(name);
   }
   // The standard button in white 12-point text, blue while its setting is off its first value.
   bool button(const std::string& label, bool at_first, const char* name) {
     ImGui::PushFont(font);
     const ImVec2 size(text_width(label.c_str()) + 2.0f * ImGui::GetStyle().FramePadding.x, ImGui::GetFrameHeight());
-    right -= size.x;
-    row.move_to(right - row.origin.x, size.y);
+    place(size.x, size.y);
     const PinnedButtonFill pinned(at_first ? style::SCOPE_BUTTON_FIRST : style::SCOPE_BUTTON_CHANGED);
     ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(WHITE));
     const bool clicked = ImGui::Button(label.c_str(), size);
@@ -150,14 +158,14 @@ void draw_af_controls(RigpanelApp& app, const Fonts& fonts, Color32 accent) {
     changed = true;
   }
   r.space(style::CONTROL_GAP);
-  r.label("TIME", accent);
+  r.label("TIME", accent, "af_time_label");
   r.space(style::TIME_LEVEL_GAP);
   if (r.button(fmt::format("{}dB###af_level", app.af_scope_level_db), app.af_scope_level_db == 0, "af_level")) {
     app.af_scope_level_db = next_af_db(app.af_scope_level_db);
     changed = true;
   }
   r.space(style::CONTROL_GAP);
-  r.label("LEVEL", accent);
+  r.label("LEVEL", accent, "af_level_label");
   end_row();
   if (changed) send_af_scope(app);
 }
@@ -167,7 +175,7 @@ void draw_af_att_button(RigpanelApp& app, const Fonts& fonts, Color32 accent) {
   const bool clicked =
       r.button(fmt::format("{}dB###af_att", app.af_scope_att_db), app.af_scope_att_db == 0, "af_att");
   r.space(style::ATT_GAP);
-  r.label("ATT", accent);
+  r.label("ATT", accent, "af_att_label");
   end_row();
   if (clicked) {
     app.af_scope_att_db = next_af_db(app.af_scope_att_db);

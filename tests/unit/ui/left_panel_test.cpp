@@ -282,6 +282,25 @@ TEST_F(LeftPanel, ButtonFillsStayTheirOwnUnderThePointerAndWhilePressed) {
   }
 }
 
+// Read from the right: [1ms] 2 TIME 8 [0dB] 2 LEVEL, and [0dB] 5 ATT, each gap with the item
+// spacing of 8 on top.
+TEST_F(LeftPanel, HeadingRowGapsCountTheItemSpacing) {
+  const Color32 grey = rgb(60, 60, 65);
+  const auto painted = [&](const char* name) {
+    const auto box = painted_fill(h_.draw_data(), grey, h_.item(name));
+    EXPECT_TRUE(box) << name;
+    return box.value_or(ItemRect{});
+  };
+  const ItemRect time = painted("af_time");
+  const ItemRect level = painted("af_level");
+  const ItemRect att = painted("af_att");
+  EXPECT_FLOAT_EQ(time.min.x - h_.item("af_time_label").max.x, 10.0f);
+  EXPECT_FLOAT_EQ(h_.item("af_time_label").min.x - level.max.x, 16.0f);
+  EXPECT_FLOAT_EQ(level.min.x - h_.item("af_level_label").max.x, 10.0f);
+  EXPECT_FLOAT_EQ(att.min.x - h_.item("af_att_label").max.x, 13.0f);
+  EXPECT_NEAR(time.max.x - PAD, SIDE_PANEL_WIDTH - GROUP_MARGIN_X, 0.5f);
+}
+
 TEST_F(LeftPanel, NeedleSwingsAboutACentreFarBelowTheMeter) {
   // At -127 dBm the needle runs from radius 355 to 405 at 248.4 degrees about (cx, top + 440).
   const ItemRect meter = h_.item("smeter");
