@@ -11,6 +11,8 @@
 #include <chrono>
 #include <climits>
 
+#include "ui/sdl_log.h"
+
 namespace rigpanel::ui {
 namespace {
 
@@ -47,6 +49,7 @@ class Session {
   }
 
   std::optional<std::string> open(const WindowOptions& options) {
+    route_sdl_log();
     // Without the hint SDL quietly falls back to its invisible offscreen driver when there is no
     // display, and the program would run unseen instead of failing.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
