@@ -11,6 +11,8 @@
 #include <chrono>
 #include <climits>
 
+#include "cat/clock.h"
+#include "ui/repaint_pacer.h"
 #include "ui/sdl_log.h"
 
 namespace rigpanel::ui {
@@ -18,10 +20,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Frames keep coming this long after the last input, so hover and release states settle
-// (ImGui decides hover from the previous frame's windows).
-constexpr int FRAMES_AFTER_INPUT = 3;
-constexpr std::chrono::milliseconds INPUT_FRAME_INTERVAL{16};
 // Used until the application has asked for anything.
 constexpr std::chrono::milliseconds DEFAULT_REPAINT{1000};
 
@@ -116,19 +114,14 @@ class Loop {
   Loop(Session& session, App& app) : session_(session), app_(app) {}
 
   void run() {
-    Clock::time_point due = Clock::now();
+    cat::SteadyClock clock;
+    RepaintPacer pacer(clock);
     while (true) {
-      bool input = wait_and_pump(due);
+      bool input = wait_and_pump(pacer.due());
       if (quit_) return;
-      Clock::time_point now = Clock::now();
-      if (!input && now < due) continue;  // woken early by nothing we care about
-      std::chrono::milliseconds next = draw_frame();
-      if (input) frames_after_input_ = FRAMES_AFTER_INPUT;
-      if (frames_after_input_ > 0) {
-        --frames_after_input_;
-        next = std::min(next, INPUT_FRAME_INTERVAL);
-      }
-      due = Clock::now() + next;
+      if (!pacer.frame_due(input)) continue;  // woken early by nothing we care about
+      pacer.frame_starting();
+      pacer.frame_drawn(draw_frame(), input);
     }
   }
 
@@ -254,7 +247,6 @@ class Loop {
   float wheel_y_ = 0.0f;
   bool from_touch_ = false;
   bool quit_ = false;
-  int frames_after_input_ = 0;
   float ppp_ = 1.0f;
   float fonts_baked_for_ = 0.0f;
   std::optional<float> pending_ppp_;
