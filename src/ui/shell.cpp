@@ -208,6 +208,7 @@ class Loop {
     frame.pixels_per_point = ppp_;
     frame.native_pixels_per_point = native;
     frame.render_state = session_.render_state();
+    frame.gl_context = true;
     frame.input = gestures_.step(snapshot(io));
 
     ImGui::NewFrame();
