@@ -1,7 +1,9 @@
 // The two exports of LogStore: read every row in id order, build the whole text, write it at once.
 #include <exception>
+#include <optional>
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <sqlite3.h>
 
 #include "logbook/export_text.h"
 #include "logbook/file_write.h"
@@ -37,49 +39,67 @@ bool read_export_row(const SQLite::Statement& query, ExportRow& row) {
 
 using AppendRow = void (*)(std::string&, const ExportRow&);
 
-// Runs sql and hands each readable row to append; nullopt when the log cannot be read to its end,
-// so that a cut-short file is never reported as a successful export.
-std::optional<std::string> build_export(SQLite::Database& db, const char* sql, std::string text,
-                                        AppendRow append) {
+enum class ReadOutcome { NotPrepared, CutShort, Complete };
+
+// Runs sql and hands each readable row to append.
+ReadOutcome read_log(SQLite::Database& db, const char* sql, std::string& text, AppendRow append) {
+  std::optional<SQLite::Statement> query;
   try {
-    SQLite::Statement query(db, sql);
+    query.emplace(db, sql);
+  } catch (const std::exception&) {
+    return ReadOutcome::NotPrepared;
+  }
+  bool stepped = false;
+  try {
     ExportRow row;
-    while (query.executeStep()) {
-      if (read_export_row(query, row)) {
+    while (query->executeStep()) {
+      stepped = true;
+      if (read_export_row(*query, row)) {
         append(text, row);
       }
     }
+  } catch (const SQLite::Exception& error) {
+    // After another program changed the schema, SQLite prepares the statement again on its first
+    // step; a table dropped meanwhile fails there.
+    const int code = error.getErrorCode();
+    const bool prepare_failed = !stepped && (code == SQLITE_ERROR || code == SQLITE_SCHEMA);
+    return prepare_failed ? ReadOutcome::NotPrepared : ReadOutcome::CutShort;
   } catch (const std::exception&) {
-    return std::nullopt;
+    return ReadOutcome::CutShort;
   }
-  return text;
+  return ReadOutcome::Complete;
+}
+
+// A query that cannot be prepared shows nothing, so pressing the button again simply retries; a log
+// read only in part writes no file, so a cut-short file is never taken for the whole log.
+std::optional<std::string> finish_export(ReadOutcome outcome, const std::filesystem::path& file,
+                                         const std::string& text, const char* success,
+                                         const char* failure) {
+  switch (outcome) {
+    case ReadOutcome::NotPrepared: return std::nullopt;
+    case ReadOutcome::CutShort: return failure;
+    case ReadOutcome::Complete: break;
+  }
+  return write_whole_file(file, text) ? success : failure;
 }
 
 }  // namespace
 
 std::optional<std::string> LogStore::export_adif(std::time_t now_utc,
                                                  const std::filesystem::path& file) {
-  std::string header;
-  append_adif_header(header, now_utc);
-  const std::optional<std::string> text =
-      build_export(*db_, ADIF_SQL, std::move(header), append_adif_record);
-  if (!text) {
-    return std::nullopt;
-  }
-  return write_whole_file(file, *text) ? "ADIF file exported successfully to log_export.adi"
-                                       : "Error creating log_export.adi";
+  std::string text;
+  append_adif_header(text, now_utc);
+  const ReadOutcome outcome = read_log(*db_, ADIF_SQL, text, append_adif_record);
+  return finish_export(outcome, file, text, "ADIF file exported successfully to log_export.adi",
+                       "Error creating log_export.adi");
 }
 
 std::optional<std::string> LogStore::export_csv(const std::filesystem::path& file) {
-  std::string header;
-  append_csv_header(header);
-  const std::optional<std::string> text =
-      build_export(*db_, CSV_SQL, std::move(header), append_csv_line);
-  if (!text) {
-    return std::nullopt;
-  }
-  return write_whole_file(file, *text) ? "CSV file exported successfully to log_export.csv"
-                                       : "Error creating log_export.csv";
+  std::string text;
+  append_csv_header(text);
+  const ReadOutcome outcome = read_log(*db_, CSV_SQL, text, append_csv_line);
+  return finish_export(outcome, file, text, "CSV file exported successfully to log_export.csv",
+                       "Error creating log_export.csv");
 }
 
 }  // namespace rigpanel::logbook

@@ -110,6 +110,8 @@ class RigpanelApp final : public App {
   bool scope_initialised = false;
   bool af_row_toggle = false;
   MainTab selected_tab = MainTab::Spectrum;
+  // What the previous frame asked for; decides the smoothing's frame time.
+  std::optional<std::chrono::milliseconds> repaint_requested;
 
   // What the CONSOLE tab keeps between frames so that its cost does not grow with the history.
   tabs::console::ConsoleView console_view;

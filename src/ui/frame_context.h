@@ -28,6 +28,9 @@ struct FrameContext {
   float native_pixels_per_point = 1.0f;
   // Optional GL render state; null without a 4.3 core context.
   const RenderState* render_state = nullptr;
+  // The GUI renders through OpenGL on the context current on this thread, of whatever version, so
+  // plain textures can be made; false in headless tests.
+  bool gl_context = false;
   // The pointer of this frame with its gestures (raw wheel delta, touch, long touch).
   FrameInput input;
   // The application's baked fonts; set by the application itself before it draws.

@@ -217,8 +217,8 @@ void draw_af_fft_group(RigpanelApp& app, const FrameContext& frame_context, cons
   draw_af_att_button(app, fonts, accent);
   const Painter painter(ImGui::GetWindowDrawList());
   const ItemRect box = reserve_area(style::AF_FFT_HEIGHT, "af_fft");
-  // The texture lives on the renderer's GL context: without one there is no image to show.
-  AfWaterfallTexture* texture = frame_context.render_state != nullptr ? &app.left_panel.af_waterfall : nullptr;
+  // A plain texture on the renderer's context, so any GL version shows it; headless frames have none.
+  AfWaterfallTexture* texture = frame_context.gl_context ? &app.left_panel.af_waterfall : nullptr;
   paint_af_fft(painter, box.min, box.max, app.af_smoothed, app.af_waterfall_rows, app.settings.af_waterfall_vmin,
                app.settings.af_waterfall_vmax, texture, app.af_waterfall_texture);
   add_space(style::AF_AXIS_SPACE);

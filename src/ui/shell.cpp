@@ -11,15 +11,15 @@
 #include <chrono>
 #include <climits>
 
+#include "cat/clock.h"
+#include "ui/repaint_pacer.h"
+#include "ui/sdl_log.h"
+
 namespace rigpanel::ui {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Frames keep coming this long after the last input, so hover and release states settle
-// (ImGui decides hover from the previous frame's windows).
-constexpr int FRAMES_AFTER_INPUT = 3;
-constexpr std::chrono::milliseconds INPUT_FRAME_INTERVAL{16};
 // Used until the application has asked for anything.
 constexpr std::chrono::milliseconds DEFAULT_REPAINT{1000};
 
@@ -47,6 +47,7 @@ class Session {
   }
 
   std::optional<std::string> open(const WindowOptions& options) {
+    route_sdl_log();
     // Without the hint SDL quietly falls back to its invisible offscreen driver when there is no
     // display, and the program would run unseen instead of failing.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
@@ -113,19 +114,14 @@ class Loop {
   Loop(Session& session, App& app) : session_(session), app_(app) {}
 
   void run() {
-    Clock::time_point due = Clock::now();
+    cat::SteadyClock clock;
+    RepaintPacer pacer(clock);
     while (true) {
-      bool input = wait_and_pump(due);
+      bool input = wait_and_pump(pacer.due());
       if (quit_) return;
-      Clock::time_point now = Clock::now();
-      if (!input && now < due) continue;  // woken early by nothing we care about
-      std::chrono::milliseconds next = draw_frame();
-      if (input) frames_after_input_ = FRAMES_AFTER_INPUT;
-      if (frames_after_input_ > 0) {
-        --frames_after_input_;
-        next = std::min(next, INPUT_FRAME_INTERVAL);
-      }
-      due = Clock::now() + next;
+      if (!pacer.frame_due(input)) continue;  // woken early by nothing we care about
+      pacer.frame_starting();
+      pacer.frame_drawn(draw_frame(), input);
     }
   }
 
@@ -212,6 +208,7 @@ class Loop {
     frame.pixels_per_point = ppp_;
     frame.native_pixels_per_point = native;
     frame.render_state = session_.render_state();
+    frame.gl_context = true;
     frame.input = gestures_.step(snapshot(io));
 
     ImGui::NewFrame();
@@ -251,7 +248,6 @@ class Loop {
   float wheel_y_ = 0.0f;
   bool from_touch_ = false;
   bool quit_ = false;
-  int frames_after_input_ = 0;
   float ppp_ = 1.0f;
   float fonts_baked_for_ = 0.0f;
   std::optional<float> pending_ppp_;

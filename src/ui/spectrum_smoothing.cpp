@@ -49,6 +49,10 @@ float smooth_smeter(float smoothed_dbm, float raw_dbm, float dt) {
   return smoothed_dbm + diff * k;
 }
 
+float stable_frame_time(std::optional<std::chrono::milliseconds> previous_request, float measured_s) {
+  return previous_request && previous_request->count() == 0 ? measured_s : PREDICTED_FRAME_TIME_S;
+}
+
 void smooth_scope_spectra(RigpanelApp& app, float frame_time_s) {
   const float dt = smoothing_dt(frame_time_s);
   const SmoothingFactors rf =

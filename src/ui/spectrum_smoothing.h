@@ -7,7 +7,9 @@
 // in dBm (higher is stronger) and has rates of its own, untouched by the radio's scope speed.
 // smooth_scope_spectra (ui/panels.h) runs all three once a frame.
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace rigpanel::ui {
@@ -24,6 +26,12 @@ struct SmoothingFactors {
   float attack = 0.0f;
   float decay = 0.0f;
 };
+
+// The toolkit's stable frame time: the measured interval after a frame that asked for a repaint at
+// once (frames then come back to back), else the predicted interval, which ImGui does not give:
+// 1/60 s stands in for it. `previous_request` is the previous frame's repaint request.
+inline constexpr float PREDICTED_FRAME_TIME_S = 1.0f / 60.0f;
+[[nodiscard]] float stable_frame_time(std::optional<std::chrono::milliseconds> previous_request, float measured_s);
 
 // The frame time as the smoothing uses it: at most 0.1 s, not a number counts as 0.1, below 0 as 0.
 [[nodiscard]] float smoothing_dt(float frame_time_s);

@@ -10,6 +10,7 @@
 #include "ui/app.h"
 #include "ui/central_area.h"
 #include "ui/panels.h"
+#include "ui/spectrum_smoothing.h"
 #include "ui/tabs/console.h"
 
 namespace rigpanel::ui {
@@ -86,9 +87,10 @@ void RigpanelApp::update(FrameContext& frame) {
   console_appended += tabs::console::drain_console(console_rx, console_lines);
   intake_radio_frames(*this);
   drain_radio_states(radio_state_rx, radio_state);
-  smooth_scope_spectra(*this, io.DeltaTime);
+  smooth_scope_spectra(*this, stable_frame_time(repaint_requested, io.DeltaTime));
   // 6. The next frame comes no later than this, sooner on input.
-  frame.request_repaint_after(repaint_delay(settings.ui_target_fps));
+  repaint_requested = repaint_delay(settings.ui_target_fps);
+  frame.request_repaint_after(*repaint_requested);
 
   // A minimised window has no area to lay out; the drains above keep running.
   if (!(width > 0.0f) || !(height > 0.0f)) return;

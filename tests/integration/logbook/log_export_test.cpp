@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <fstream>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -232,6 +233,32 @@ TEST_F(LogExportTest, UnreadableLogWritesNothingAndShowsNothing) {
   exec_sql(dir_ / "log.db", "DROP TABLE log");
   EXPECT_EQ(export_adif(), std::nullopt);
   EXPECT_EQ(export_csv(), std::nullopt);
+  EXPECT_FALSE(std::filesystem::exists(adi_));
+  EXPECT_FALSE(std::filesystem::exists(csv_));
+}
+
+TEST_F(LogExportTest, LogReadOnlyInPartWritesNothingAndSaysSo) {
+  // Enough contacts for the table to span many pages; then a page in the middle of the file is
+  // overwritten, as a failing disk leaves it. The query still prepares and the first rows read.
+  exec_sql(dir_ / "log.db",
+           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+           "INSERT INTO log (call, mode, qso_date, time_on, freq, comment) "
+           "SELECT 'K' || i, 'SSB', '20240115', '1432', '14074000', printf('%.400c', 'x') FROM n");
+  store_.reset();
+  const std::size_t page_size = std::stoul(testing::query_text(dir_ / "log.db", "PRAGMA page_size"));
+  const std::size_t pages = std::filesystem::file_size(dir_ / "log.db") / page_size;
+  ASSERT_GT(pages, 20U);
+  {
+    std::fstream file(dir_ / "log.db", std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(static_cast<std::streamoff>(pages / 2 * page_size));
+    const std::string garbage(page_size, '\xA5');
+    file.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+  }
+  store_ = LogStore::open(dir_ / "log.db");
+  ASSERT_TRUE(store_);
+
+  EXPECT_EQ(export_adif(), "Error creating log_export.adi");
+  EXPECT_EQ(export_csv(), "Error creating log_export.csv");
   EXPECT_FALSE(std::filesystem::exists(adi_));
   EXPECT_FALSE(std::filesystem::exists(csv_));
 }

@@ -342,6 +342,52 @@ TEST_F(WholeProgram, RunsWithoutTheWaterfallOnADriverBelowGl43) {
   EXPECT_EQ(program.err(), "");
 }
 
+// The longest run of pixels of exactly "r,g,b" down the column x from y0, h pixels long: its length
+// and its first row.
+std::pair<int, int> longest_run_down(const fs::path& png, int x, int y0, int h, const std::string& colour) {
+  // One line per pixel: "0,Y: (r,g,b)  #RRGGBB  srgb(r,g,b)".
+  std::string out = capture("convert '" + png.string() + "' -crop 1x" + std::to_string(h) + "+" + std::to_string(x) +
+                            "+" + std::to_string(y0) + " +repage -depth 8 txt:- 2>/dev/null");
+  std::istringstream lines(out);
+  std::string line;
+  int run = 0, best = 0, best_start = -1;
+  for (int y = y0 - 1; std::getline(lines, line); ++y) {  // the first line is a header
+    const std::size_t open = line.find(": (");
+    const std::size_t close = line.find(')', open);
+    const bool match = open != std::string::npos && close != std::string::npos &&
+                       line.substr(open + 3, close - open - 3) == colour;
+    run = match ? run + 1 : 0;
+    if (run > best) {
+      best = run;
+      best_start = y - run + 1;
+    }
+  }
+  return {best, best_start};
+}
+
+TEST_F(WholeProgram, ShowsTheAudioWaterfallOnADriverBelowGl43) {
+  // The audio waterfall is a plain texture, so GL 3.3 shows it: black until the first scope frame,
+  // where the box behind it has the panel's (15,15,18). The image is 151 points high and spans the
+  // left panel's groups less their 10-point margins.
+  Program program(display(), {"GALLIUM_DRIVER=softpipe"});
+  ASSERT_TRUE(program.started());
+  std::optional<unsigned long> window = program.find_window("Rigpanel v1.0.0");
+  ASSERT_TRUE(window) << program.err();
+  auto image = [](const fs::path& p) { return longest_run_down(p, 200, 0, 1000, "0,0,0"); };
+  // A window not yet painted is black all over.
+  fs::path shot = screenshot_when(program, *window, [&](const fs::path& p) {
+    return pixel(p, 422, 900) == CENTRAL_FILL && image(p).first >= 150;
+  });
+  EXPECT_EQ(pixel(shot, 422, 900), CENTRAL_FILL);
+  const auto [height, top] = image(shot);
+  EXPECT_GE(height, 150);
+  EXPECT_LE(height, 152);
+  EXPECT_EQ(colour_share(shot, 12, top + 1, 394, height - 2, "0,0,0"), 1.0);
+  ASSERT_TRUE(send_wm_delete(display(), *window));
+  EXPECT_EQ(program.wait_exit(20s), 0);
+  EXPECT_EQ(program.err(), "");
+}
+
 TEST(WholeProgramWithoutDisplay, SaysWhyAndExitsWithOne) {
   Program program(std::nullopt);
   ASSERT_TRUE(program.started());

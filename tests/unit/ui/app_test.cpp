@@ -149,6 +149,28 @@ TEST_F(AppHarness, FirstFrameKeepsTheScaleShowsSpectrumAndAsksForTheNextFrame) {
   EXPECT_FALSE(ends_.commands.try_recv());              // nothing is sent on its own
 }
 
+TEST_F(AppHarness, SmoothingTakesTheMeasuredFrameTimeOnlyAfterARepaintAtOnce) {
+  struct Case {
+    std::uint32_t fps;
+    float measured_s;
+    float smoothing_dt;
+  };
+  // The S-meter rises by 20 x dt of the remaining distance in a frame, all of it from dt = 0.05 s.
+  const Case cases[] = {{15, 0.066f, 1.0f / 60.0f}, {3000, 0.005f, 0.005f}, {1000, 0.03f, 1.0f / 60.0f}};
+  for (const Case& c : cases) {
+    AppSettings settings;
+    settings.ui_target_fps = c.fps;
+    RigpanelApp& app = build(settings);
+    ImGui::GetIO().DeltaTime = c.measured_s;
+    frame();  // no earlier request: the predicted interval
+    app.smeter_smoothed = -127.0f;
+    app.radio_state.s_meter_dbm = -67.0f;
+    frame();
+    EXPECT_FLOAT_EQ(app.smeter_smoothed, -127.0f + 60.0f * 20.0f * c.smoothing_dt) << c.fps << " fps";
+  }
+  ImGui::GetIO().DeltaTime = 1.0f / 60.0f;
+}
+
 TEST_F(AppHarness, AResizedWindowAsksForTheFittedScale) {
   build();
   ImGui::GetIO().DisplaySize = ImVec2(3408, 2000);

@@ -333,7 +333,7 @@ TEST_F(LeftPanel, ShowsTheReadoutMetersAndNoWaterfallWithoutGl) {
   h_.frame(body_);
   EXPECT_TRUE(h_.shows("+13"));
   EXPECT_TRUE(h_.shows("50 W"));
-  // No render state: no texture is made and no image drawn.
+  // No GL context: no texture is made and no image drawn.
   EXPECT_FALSE(app_->af_waterfall_texture);
   EXPECT_EQ(app_->left_panel.af_waterfall.uploads(), 0u);
   const ImDrawData* data = h_.draw_data();
@@ -347,8 +347,7 @@ TEST_F(LeftPanel, ShowsTheReadoutMetersAndNoWaterfallWithoutGl) {
 TEST_F(LeftPanel, WithGlTheWaterfallTextureIsMadeOnceAndKept) {
   test::OffscreenGl gl(4, 4);
   ASSERT_EQ(gl.error(), "");
-  const RenderState render_state{4, 3};
-  frame_.render_state = &render_state;
+  frame_.gl_context = true;  // a plain texture: no render state needed
   h_.frame(body_);
   ASSERT_TRUE(app_->af_waterfall_texture);
   const ImTextureID first = *app_->af_waterfall_texture;
