@@ -12,8 +12,6 @@ namespace rigpanel::ui {
 namespace {
 
 constexpr float SPACE_ABOVE_TAB_BAR = 5.0f;
-// The quick-memory bar is pulled up over the VFO row's spacing.
-constexpr float QUICK_BAR_PULL_UP = 11.0f;
 constexpr float SPACE_ABOVE_SEPARATOR = 4.0f;
 constexpr float TEMPLATE_SPECTRUM_RATIO = 0.3f;
 
@@ -93,17 +91,21 @@ void draw_central_area(RigpanelApp& app, FrameContext& frame) {
   TuneDeltas deltas = draw_vfo_row(app, frame);
   send_tune_commands(deltas, app.radio_state, app.cat_command_tx);
 
-  add_space(-QUICK_BAR_PULL_UP);
+  // The bar takes back the spacing below the VFO row, no more: its top lies on the row's bottom
+  // edge, so neither the blocks' click areas nor their badges reach into it.
+  add_space(-ImGui::GetStyle().ItemSpacing.y);
   ImGui::BeginGroup();
   draw_quick_memory_bar(app, frame);
   ImGui::EndGroup();
 
   add_space(SPACE_ABOVE_SEPARATOR);
-  // Drawn across the inner width at the cursor; it takes no space.
+  // Drawn across the inner width in the last point above the cursor: it takes no space, and the
+  // tab body, which paints from the cursor down, does not hide it.
   ImVec2 at = ImGui::GetCursorScreenPos();
   float width = ImGui::GetContentRegionAvail().x;
-  Painter(ImGui::GetWindowDrawList())
-      .line(ImVec2(at.x, at.y + 0.5f), ImVec2(at.x + width, at.y + 0.5f), TAB_SEPARATOR, TAB_SEPARATOR_WIDTH);
+  // ImGui's line at y covers the point row from y down.
+  const float y = at.y - TAB_SEPARATOR_WIDTH;
+  Painter(ImGui::GetWindowDrawList()).line(ImVec2(at.x, y), ImVec2(at.x + width, y), TAB_SEPARATOR, TAB_SEPARATOR_WIDTH);
 
   draw_tab_body(app, frame);
 }

@@ -54,7 +54,7 @@ void LogTab::render(const Fonts& fonts, std::uint32_t freq_hz, const std::string
 
   // Typed lower case shows upper case from the next frame on.
   form.call = to_upper(form.call);
-  const FormButton pressed = draw_log_form(form, form_layout(width), form_fonts);
+  const FormButton pressed = draw_log_form(form, form_layout(width, widest_frequency_width(form_fonts.form)), form_fonts);
   // The button is pressed only when the operator clicked it, so the clock is read only then.
   if (pressed != FormButton::None) press(form, pressed, db, now_utc(), freq_hz, mode);
   finish_log_form(form, form_fonts, width);

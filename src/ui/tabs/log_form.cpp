@@ -1,5 +1,6 @@
 #include "ui/tabs/log_form.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "logbook/bands.h"
@@ -38,11 +39,11 @@ std::string without(std::string_view text, char dropped) {
 
 }  // namespace
 
-FormLayout form_layout(float tab_width) {
+FormLayout form_layout(float tab_width, float frequency_width) {
   FormLayout layout;
   layout.unit = (tab_width - 54.0f) / 10.0f;
   layout.left = 5.0f * layout.unit + 24.0f;
-  layout.call = layout.left - 363.0f;
+  layout.call = std::max(layout.left - 363.0f, frequency_width);
   layout.value = 3.0f * layout.unit;
   return layout;
 }

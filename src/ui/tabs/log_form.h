@@ -41,7 +41,11 @@ struct FormLayout {
   float call = 0.0f;   // the CALL, NAME and FREQ cells: the left block minus its fixed cells
   float value = 0.0f;  // COUNTRY, LAST QSO and QSOs COUNT: 3 units
 };
-[[nodiscard]] FormLayout form_layout(float tab_width);
+// The CALL, NAME and FREQ cells are at least `frequency_width` wide, so a narrow tab still shows
+// the whole frequency; the columns after them move right with them.
+[[nodiscard]] FormLayout form_layout(float tab_width, float frequency_width = 0.0f);
+// The widest frequency the panel tunes to, "75.000.000", in the form font.
+[[nodiscard]] float widest_frequency_width(ImFont* form_font);
 
 // Runs the lookups when the key of the call differs from the one they last ran for. The history
 // needs the store; without it only the country is looked up. True when the key changed.

@@ -3,6 +3,8 @@
 #include <imgui_stdlib.h>
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <optional>
 
 #include "ui/paint.h"
@@ -28,6 +30,7 @@ constexpr float BUTTON_GAP = 10.0f;
 constexpr float FRAME_MARGIN = 6.0f;
 constexpr float FRAME_WIDTH_INSET = 13.0f;
 constexpr float MESSAGE_GAP = 5.0f;
+constexpr std::string_view WIDEST_FREQUENCY = "75.000.000";  // the top of the tuning range
 
 void next_cell() { ImGui::SameLine(0.0f, ROW_SPACING); }
 
@@ -172,6 +175,15 @@ FormButton draw_buttons(const FormLayout& layout, const FormFonts& fonts) {
 }
 
 }  // namespace
+
+float widest_frequency_width(ImFont* form_font) {
+  ImFont* font = form_font != nullptr ? form_font : ImGui::GetFont();
+  if (font == nullptr) return 0.0f;
+  // Whole points: ImGui floors a text field's width, and the FREQ cell must line up with CALL's.
+  return std::ceil(font->CalcTextSizeA(font->FontSize * font->Scale, FLT_MAX, 0.0f, WIDEST_FREQUENCY.data(),
+                                       WIDEST_FREQUENCY.data() + WIDEST_FREQUENCY.size())
+                       .x);
+}
 
 FormButton draw_log_form(LogForm& form, const FormLayout& layout, const FormFonts& fonts) {
   const ImVec2 origin = ImGui::GetCursorScreenPos();

@@ -75,6 +75,12 @@ TEST(LogLayout, WidthsFollowTheTabWidth) {
   EXPECT_FLOAT_EQ(wide.left, 597.0f);
   EXPECT_FLOAT_EQ(wide.call, 234.0f);
   EXPECT_FLOAT_EQ(wide.value, 343.8f);
+  // A frequency wider than the column widens it, and only then.
+  EXPECT_FLOAT_EQ(form_layout(1200.0f, 77.5f).call, 234.0f);
+  const FormLayout canvas = form_layout(852.0f, 77.5f);
+  EXPECT_FLOAT_EQ(canvas.call, 77.5f);
+  EXPECT_FLOAT_EQ(canvas.left, 423.0f);
+  EXPECT_FLOAT_EQ(canvas.value, 239.4f);
 
   EXPECT_FLOAT_EQ(log_columns(1200.0f).back().width, 413.0f);
   const auto narrow = log_columns(700.0f);

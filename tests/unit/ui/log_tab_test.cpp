@@ -4,6 +4,7 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+#include <cfloat>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -277,6 +278,53 @@ TEST_F(LogTabTest, ExportOutcomeStaysUntilOk) {
   EXPECT_EQ(tab.info.message, "Error creating log_export.csv");
   h.frame(body);
   EXPECT_TRUE(h.items().find("OK"));
+}
+
+// Glyph quads painted in `colour` inside the cell (a space paints none).
+int glyphs_in(const ImDrawData* data, Color32 colour, const ItemRect& cell) {
+  int vertices = 0;
+  for (int l = 0; l < data->CmdListsCount; ++l) {
+    for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer) {
+      const bool inside = v.pos.x >= cell.min.x && v.pos.x <= cell.max.x && v.pos.y >= cell.min.y &&
+                          v.pos.y <= cell.max.y;
+      vertices += v.col == test::packed(colour) && inside ? 1 : 0;
+    }
+  }
+  return vertices / 4;
+}
+
+// At the design canvas the tab is 852 points wide (the harness's window padding is the central
+// area's margin): the top of the tuning range is shown whole, and the form still fits.
+TEST(LogFormAtTheDesignCanvas, TheWholeFrequencyFitsItsCellAndTheColumnsStayAligned) {
+  constexpr float TAB_WIDTH = 852.0f;
+  TempDir dir;
+  LogTab tab = LogTab::open(dir.path, dir.path / "missing-cty.db");
+  UiHarness h(ImVec2(TAB_WIDTH + 16.0f, 1000.0f));
+  ASSERT_FLOAT_EQ(ImGui::GetStyle().WindowPadding.x, 8.0f);
+  const test::Body body = [&] { tab.render(h.fonts(), 75000000, "USB"); };
+  h.frame(body);
+  h.click(h.item("NEW").centre(), body);
+  h.frame(body);
+
+  const ItemRect freq = h.item("log_freq");
+  EXPECT_EQ(glyphs_in(h.draw_data(), HIGHLIGHT, freq), 10);  // "75.000.000", not "75.0..."
+  ImFont* form_font = h.fonts().get(FontFamily::Proportional, 17.0f);
+  EXPECT_GE(freq.max.x - freq.min.x, form_font->CalcTextSizeA(17.0f, FLT_MAX, 0.0f, "75.000.000").x);
+
+  // CALL, NAME and FREQ share the first column; the columns after it line up.
+  for (const char* cell : {"log_call_field", "log_name"}) {
+    EXPECT_FLOAT_EQ(h.item(cell).min.x, freq.min.x) << cell;
+    EXPECT_FLOAT_EQ(h.item(cell).max.x, freq.max.x) << cell;
+  }
+  EXPECT_FLOAT_EQ(h.item("COMMENT:").min.x, h.item("RECEIVED:").min.x);
+  EXPECT_FLOAT_EQ(h.item("MODE:").min.x, h.item("RECEIVED:").min.x);
+  EXPECT_FLOAT_EQ(h.item("log_last_qso").min.x, h.item("log_country").min.x);
+  EXPECT_FLOAT_EQ(h.item("log_qso_count").min.x, h.item("log_country").min.x);
+  // The last column and the form's frame (6 points outside its cells) end inside the tab.
+  const float tab_right = 8.0f + TAB_WIDTH;
+  for (const char* cell : {"log_country", "log_last_qso", "log_qso_count"}) {
+    EXPECT_LE(h.item(cell).max.x + 6.0f, tab_right) << cell;
+  }
 }
 
 TEST(LogTabWithoutStore, FormWorksButNothingIsStoredOrListed) {
