@@ -92,14 +92,17 @@ class ItemRegistry {
   void attach(ImGuiContext* context);
   void detach();
 
-  void record(std::string_view name, ImVec2 min, ImVec2 max);
+  void record(std::string_view name, ImVec2 min, ImVec2 max, ImGuiID id = 0);
   [[nodiscard]] std::optional<ItemRect> find(std::string_view name) const;
+  // The ImGui id of the item recorded under `name`, 0 for one that takes no input.
+  [[nodiscard]] ImGuiID find_id(std::string_view name) const;
   [[nodiscard]] const std::map<std::string, ItemRect, std::less<>>& items() const { return rects_; }
 
  private:
   ImGuiContext* context_ = nullptr;
   unsigned int hook_id_ = 0;
   std::map<std::string, ItemRect, std::less<>> rects_;
+  std::map<std::string, ImGuiID, std::less<>> ids_;
 };
 
 // Records the last ImGui item's rectangle under `name` when a registry listens on this context.

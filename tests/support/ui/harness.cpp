@@ -125,44 +125,113 @@ void UiHarness::release_key(ImGuiKey key) {
   ImGui::GetIO().KeysDown[key] = false;
 }
 
+void UiHarness::hold_ctrl(bool down) {
+  ImGui::SetCurrentContext(context_);
+  ImGui::GetIO().KeyCtrl = down;
+}
+
 void UiHarness::tap_key(ImGuiKey key, const Body& body) {
   press_key(key);
-  frame(body);
+  gesture_frame(body);
   release_key(key);
-  frame(body);
+  gesture_frame(body);
+}
+
+void UiHarness::ctrl_tab(const Body& body) {
+  hold_ctrl(true);
+  tap_key(ImGuiKey_Tab, body);
+  hold_ctrl(false);  // ImGui moves the focus when Ctrl goes up
+  gesture_frame(body);
+}
+
+namespace {
+
+// The top-level window (region) that holds `p`, the front-most first.
+ImGuiWindow* region_at(ImVec2 p) {
+  ImGuiContext& g = *GImGui;
+  for (int i = g.Windows.Size - 1; i >= 0; --i) {
+    ImGuiWindow* w = g.Windows[i];
+    if (w->WasActive && w == w->RootWindow && !w->Hidden && w->Rect().Contains(p)) return w;
+  }
+  return nullptr;
+}
+
+bool overlaps(float a0, float a1, float b0, float b1) { return a0 < b1 && b0 < a1; }
+
+}  // namespace
+
+bool UiHarness::has_shown_focus(std::string_view name) const {
+  ImGui::SetCurrentContext(context_);
+  const ImGuiID id = registry_.find_id(name);
+  return id != 0 && GImGui->NavId == id && !GImGui->NavDisableHighlight;
+}
+
+bool UiHarness::focus_by_keys(std::string_view name, const Body& body, int max_keys) {
+  bool vertical_first = true;
+  ImGuiID last = 0;
+  for (int keys = 0; keys < max_keys; ++keys) {
+    if (has_shown_focus(name)) return true;
+    const std::optional<ItemRect> target = registry_.find(name);
+    if (!target || registry_.find_id(name) == 0) return false;
+    ImGuiContext& g = *GImGui;
+    ImGuiWindow* region = region_at(target->centre());
+    if (g.NavWindow == nullptr || g.NavWindow->RootWindow != region) {
+      ctrl_tab(body);
+      continue;
+    }
+    if (g.NavId == 0 || g.NavDisableHighlight) {
+      tap_key(ImGuiKey_DownArrow, body);  // the first arrow only shows the focus
+      continue;
+    }
+    // A key that moved nothing turns the walk to the other axis.
+    if (g.NavId == last) vertical_first = !vertical_first;
+    last = g.NavId;
+    const ImRect now = ImGui::WindowRectRelToAbs(g.NavWindow, g.NavWindow->NavRectRel[g.NavLayer]);
+    const ImVec2 c = now.GetCenter();
+    const ImVec2 t = target->centre();
+    const bool same_row = overlaps(now.Min.y, now.Max.y, target->min.y, target->max.y);
+    const bool same_column = overlaps(now.Min.x, now.Max.x, target->min.x, target->max.x);
+    const bool vertical = same_row ? false : (same_column ? true : vertical_first);
+    if (vertical) {
+      tap_key(t.y > c.y ? ImGuiKey_DownArrow : ImGuiKey_UpArrow, body);
+    } else {
+      tap_key(t.x > c.x ? ImGuiKey_RightArrow : ImGuiKey_LeftArrow, body);
+    }
+  }
+  return has_shown_focus(name);
 }
 
 void UiHarness::click(ImVec2 p, const Body& body, PointerButton b) {
   move_to(p);
   press(b);
-  frame(body);
+  gesture_frame(body);
   release(b);
-  frame(body);
+  gesture_frame(body);
 }
 
 void UiHarness::drag(ImVec2 from, ImVec2 to, int steps, const Body& body) {
   move_to(from);
   press();
-  frame(body);
+  gesture_frame(body);
   const int n = std::max(1, steps);
   for (int i = 1; i <= n; ++i) {
     const float t = float(i) / float(n);
     move_to(ImVec2(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t));
-    frame(body);
+    gesture_frame(body);
   }
   release();
-  frame(body);
+  gesture_frame(body);
 }
 
 void UiHarness::touch_hold(ImVec2 p, std::int64_t hold_ms, const Body& body) {
   set_touch(true);
   move_to(p);
   press();
-  frame(body);
+  gesture_frame(body);
   const std::int64_t start = now_ms();
-  while (now_ms() - start < hold_ms) frame(body);
+  while (now_ms() - start < hold_ms) gesture_frame(body);
   release();
-  frame(body);
+  gesture_frame(body);
   set_touch(false);
 }
 
