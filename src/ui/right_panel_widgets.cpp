@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 
+#include "ui/keyboard_focus.h"
 #include "ui/right_panel_groups.h"
 #include "ui/right_panel_style.h"
 #include "ui/widgets_layout.h"
@@ -99,8 +100,7 @@ bool draw_panel_button(const char* label, ImVec2 size, Color32 fill, float text_
   ImGui::PopStyleVar();
   ImGui::PopStyleColor(4);
   ImGui::PopFont();
-  // The release of a long touch is no click.
-  return pressed && !pf.input.gestures.press_consumed;
+  return primary_click(pressed, pf.input);
 }
 
 ButtonResponse draw_concentric_button(const ItemRect& rect, bool left_half, const char* id_label, ImVec2 centre,
@@ -134,6 +134,8 @@ ButtonResponse draw_concentric_button(const ItemRect& rect, bool left_half, cons
   list->Flags = saved_flags;
   list->AddPolyline(outline.data(), static_cast<int>(outline.size()), styled(RING_OUTLINE), ImDrawFlags_Closed,
                     RING_OUTLINE_WIDTH);
+  // Its focus frame follows the painted shape, which the dial face would cover in part.
+  paint_focus_outline(outline.data(), static_cast<int>(outline.size()));
 
   ImFont* font = label_font(pf.fonts);
   const float x = (rect.min.x + rect.max.x) * 0.5f + (left_half ? -RING_TEXT_DX : RING_TEXT_DX);
@@ -146,7 +148,8 @@ ButtonResponse draw_concentric_button(const ItemRect& rect, bool left_half, cons
 bool sense_hover(const char* id, const ItemRect& rect) {
   const ImGuiID item = ImGui::GetID(id);
   const ImRect bb(rect.min, rect.max);
-  return ImGui::ItemAdd(bb, item) && ImGui::ItemHoverable(bb, item);
+  // Nothing to do from the keyboard here: the focus passes it by.
+  return ImGui::ItemAdd(bb, item, nullptr, ImGuiItemFlags_NoNav) && ImGui::ItemHoverable(bb, item);
 }
 
 }  // namespace rigpanel::ui

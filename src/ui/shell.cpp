@@ -11,6 +11,8 @@
 #include <chrono>
 #include <climits>
 
+#include "ui/keyboard_focus.h"
+
 namespace rigpanel::ui {
 namespace {
 
@@ -85,6 +87,7 @@ class Session {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // no window geometry is kept between runs
     io.LogFilename = nullptr;
+    enable_keyboard_navigation(io);
     ImGui::StyleColorsDark();
     imgui_sdl_ = ImGui_ImplSDL2_InitForOpenGL(window_, gl_);
     if (!imgui_sdl_) return std::string("cannot attach the GUI to the window");

@@ -22,7 +22,8 @@ namespace rigpanel::ui {
 // ---- Behaviour of a sensing rectangle ---------------------------------------------------------
 
 struct ButtonResponse {
-  bool clicked = false;            // primary press and release on it; never the release of a long touch
+  bool clicked = false;  // primary press and release on it, or Space while its focus is shown; never the
+                         // release of a long touch
   bool secondary_clicked = false;  // secondary press and release on it
   bool long_touched = false;       // a touch held on it for LONG_TOUCH_MS, in the frame it fired
   bool hovered = false;
@@ -34,7 +35,8 @@ struct ButtonResponse {
 // Reserves `size` (clamped to at least one point each way) at the cursor as an ImGui item that
 // senses both buttons, and reads its behaviour for this frame.
 ButtonResponse interact(const char* id, ImVec2 size, const FrameInput& input);
-// Fills in the gestures of `r` (whose `held` is already read) from ImGui's press of this frame.
+// Fills in the gestures of `r` (whose `held` is already read) from ImGui's press of this frame; the
+// last item is the one pressed. Painted controls paint their focus frame (paint_focus_frame).
 void read_gestures(ButtonResponse& r, bool pressed, const FrameInput& input);
 
 // ---- The five helpers -------------------------------------------------------------------------

@@ -6,21 +6,25 @@
 #include <algorithm>
 #include <cfloat>
 
+#include "ui/keyboard_focus.h"
+
 namespace rigpanel::ui::test {
 namespace {
+
+void bake(Fonts& fonts, ImFontAtlas& atlas) {
+  fonts.rebuild_for_scale(atlas, 1.0f);
+  // What a renderer would upload; NewFrame insists on a built atlas with texture data.
+  unsigned char* pixels = nullptr;
+  int w = 0;
+  int h = 0;
+  atlas.GetTexDataAsRGBA32(&pixels, &w, &h);
+}
 
 // One atlas and font set for the whole test program: baking takes tens of milliseconds.
 struct SharedFonts {
   ImFontAtlas atlas;
   Fonts fonts;
-  SharedFonts() {
-    fonts.rebuild_for_scale(atlas, 1.0f);
-    // What a renderer would upload; NewFrame insists on a built atlas with texture data.
-    unsigned char* pixels = nullptr;
-    int w = 0;
-    int h = 0;
-    atlas.GetTexDataAsRGBA32(&pixels, &w, &h);
-  }
+  SharedFonts() { bake(fonts, atlas); }
 };
 
 SharedFonts& shared_fonts() {
@@ -34,12 +38,17 @@ constexpr ImGuiWindowFlags WINDOW_FLAGS = ImGuiWindowFlags_NoDecoration | ImGuiW
 
 }  // namespace
 
-UiHarness::UiHarness(ImVec2 display) : context_(nullptr), display_(display) {
-  context_ = ImGui::CreateContext(&shared_fonts().atlas);
+UiHarness::UiHarness(ImVec2 display, FontAtlas atlas) : context_(nullptr), display_(display) {
+  context_ = ImGui::CreateContext(atlas == FontAtlas::Shared ? &shared_fonts().atlas : nullptr);
   ImGui::SetCurrentContext(context_);
+  if (atlas == FontAtlas::Own) {
+    own_fonts_ = std::make_unique<Fonts>();
+    bake(*own_fonts_, *ImGui::GetIO().Fonts);
+  }
   ImGui::GetIO().IniFilename = nullptr;
   ImGui::GetIO().LogFilename = nullptr;
   for (int k = 0; k < ImGuiKey_COUNT; ++k) ImGui::GetIO().KeyMap[k] = k;
+  enable_keyboard_navigation(ImGui::GetIO());  // as the shell does
   registry_.attach(context_);
   frame([] {});  // the window exists from here on, so the next frame can hover it
 }
@@ -49,7 +58,7 @@ UiHarness::~UiHarness() {
   ImGui::DestroyContext(context_);
 }
 
-const Fonts& UiHarness::fonts() const { return shared_fonts().fonts; }
+const Fonts& UiHarness::fonts() const { return own_fonts_ ? *own_fonts_ : shared_fonts().fonts; }
 
 void UiHarness::frame(const Body& body) { frame_in(body, true); }
 
@@ -156,8 +165,6 @@ ImGuiWindow* region_at(ImVec2 p) {
   return nullptr;
 }
 
-bool overlaps(float a0, float a1, float b0, float b1) { return a0 < b1 && b0 < a1; }
-
 }  // namespace
 
 bool UiHarness::has_shown_focus(std::string_view name) const {
@@ -167,8 +174,8 @@ bool UiHarness::has_shown_focus(std::string_view name) const {
 }
 
 bool UiHarness::focus_by_keys(std::string_view name, const Body& body, int max_keys) {
-  bool vertical_first = true;
   ImGuiID last = 0;
+  bool turn = false;
   for (int keys = 0; keys < max_keys; ++keys) {
     if (has_shown_focus(name)) return true;
     const std::optional<ItemRect> target = registry_.find(name);
@@ -183,19 +190,17 @@ bool UiHarness::focus_by_keys(std::string_view name, const Body& body, int max_k
       tap_key(ImGuiKey_DownArrow, body);  // the first arrow only shows the focus
       continue;
     }
-    // A key that moved nothing turns the walk to the other axis.
-    if (g.NavId == last) vertical_first = !vertical_first;
+    // A key that moved nothing turns the walk to the other axis for one key.
+    turn = g.NavId == last && !turn;
     last = g.NavId;
     const ImRect now = ImGui::WindowRectRelToAbs(g.NavWindow, g.NavWindow->NavRectRel[g.NavLayer]);
     const ImVec2 c = now.GetCenter();
     const ImVec2 t = target->centre();
-    const bool same_row = overlaps(now.Min.y, now.Max.y, target->min.y, target->max.y);
-    const bool same_column = overlaps(now.Min.x, now.Max.x, target->min.x, target->max.x);
-    const bool vertical = same_row ? false : (same_column ? true : vertical_first);
-    if (vertical) {
-      tap_key(t.y > c.y ? ImGuiKey_DownArrow : ImGuiKey_UpArrow, body);
-    } else {
+    const bool same_row = (t.y >= now.Min.y && t.y <= now.Max.y) || (c.y >= target->min.y && c.y <= target->max.y);
+    if (same_row != turn) {
       tap_key(t.x > c.x ? ImGuiKey_RightArrow : ImGuiKey_LeftArrow, body);
+    } else {
+      tap_key(t.y > c.y ? ImGuiKey_DownArrow : ImGuiKey_UpArrow, body);
     }
   }
   return has_shown_focus(name);

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <optional>
 #include <string>
@@ -38,11 +39,15 @@ namespace rigpanel::ui::test {
 
 using Body = std::function<void()>;
 
+// Own: the context gets an atlas of its own, for code that rebuilds the context's fonts itself
+// (RigpanelApp); the shared one is baked once for the whole test program.
+enum class FontAtlas : std::uint8_t { Shared, Own };
+
 class UiHarness {
  public:
   static constexpr std::int64_t FRAME_MS = 16;
 
-  explicit UiHarness(ImVec2 display = ImVec2(DESIGN_WIDTH, DESIGN_HEIGHT));
+  explicit UiHarness(ImVec2 display = ImVec2(DESIGN_WIDTH, DESIGN_HEIGHT), FontAtlas atlas = FontAtlas::Shared);
   ~UiHarness();
   UiHarness(const UiHarness&) = delete;
   UiHarness& operator=(const UiHarness&) = delete;
@@ -107,6 +112,7 @@ class UiHarness {
 
  private:
   ImGuiContext* context_;
+  std::unique_ptr<Fonts> own_fonts_;
   ItemRegistry registry_;
   GestureTracker tracker_;
   InputSnapshot snapshot_;
