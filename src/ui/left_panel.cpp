@@ -322,9 +322,10 @@ cat::command::SetClock clock_command(const std::tm& t) {
 void draw_left_panel_at(RigpanelApp& app, FrameContext& frame, Color32 accent,
                         std::chrono::system_clock::time_point now) {
   const Fonts& fonts = frame.fonts != nullptr ? *frame.fonts : app.fonts;
-  // The content scrolls by wheel or drag when the window is shorter than it, but shows no bar.
+  // The content scrolls by wheel or drag when the window is shorter than it, but shows no bar; the
+  // arrows reach its controls straight from the region.
   ImGui::BeginChild("##left_scroll", clamp_size(ImGui::GetContentRegionAvail()), false,
-                    ImGuiWindowFlags_NoScrollbar);
+                    ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NavFlattened);
   ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ImGui::GetStyle().ItemSpacing.x, GROUP_ITEM_SPACING));
   add_space(SIDE_PANEL_TOP_SPACE);
   draw_title(fonts);

@@ -9,6 +9,7 @@
 
 #include "app/logging.h"
 #include "settings/quick_memory_save.h"
+#include "ui/keyboard_focus.h"
 #include "ui/panels.h"
 #include "ui/quick_memory_bar_style.h"
 #include "ui/vfo_row.h"
@@ -95,6 +96,7 @@ ButtonResult draw_quick_mem_button(const char* id, std::optional<QuickSlot>& slo
       break;
   }
   paint_button(r.min, r.max, painted_button_fill(r.hovered, r.held), slot, true, frame);
+  paint_focus_frame(r.min, r.max, QUICK_BUTTON_ROUNDING);
   return result;
 }
 

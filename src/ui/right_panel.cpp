@@ -17,7 +17,9 @@ namespace {
 
 // The wheel belongs to the controls; ImGui's own wheel scrolling would move the panel under them
 // before they see it, so the panel scrolls by hand, and only over no control.
-constexpr ImGuiWindowFlags SCROLL_AREA_FLAGS = ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse;
+// Flattened, so the arrows reach its controls straight from the region.
+constexpr ImGuiWindowFlags SCROLL_AREA_FLAGS =
+    ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NavFlattened;
 
 void draw_groups(const PanelFrame& pf) {
   draw_group("SYSTEM", pf, [&](float w) { draw_system_group(pf, w); });

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 
+#include "ui/keyboard_focus.h"
 #include "ui/right_panel_groups.h"
 #include "ui/right_panel_style.h"
 #include "ui/widgets_layout.h"
@@ -112,8 +113,7 @@ bool draw_panel_button(const char* label, ImVec2 size, Color32 fill, float text_
   ImGui::PopStyleVar();
   ImGui::PopStyleColor();
   ImGui::PopFont();
-  // The release of a long touch is no click.
-  return pressed && !pf.input.gestures.press_consumed;
+  return primary_click(pressed, pf.input);
 }
 
 ButtonResponse draw_concentric_button(const ItemRect& rect, bool left_half, const char* id_label, ImVec2 centre,
@@ -147,6 +147,8 @@ ButtonResponse draw_concentric_button(const ItemRect& rect, bool left_half, cons
   list->Flags = saved_flags;
   list->AddPolyline(outline.data(), static_cast<int>(outline.size()), styled(RING_OUTLINE), ImDrawFlags_Closed,
                     RING_OUTLINE_WIDTH);
+  // Its focus frame follows the painted shape, which the dial face would cover in part.
+  paint_focus_outline(outline.data(), static_cast<int>(outline.size()));
 
   ImFont* font = label_font(pf.fonts);
   const float x = (rect.min.x + rect.max.x) * 0.5f + (left_half ? -RING_TEXT_DX : RING_TEXT_DX);
@@ -159,8 +161,9 @@ ButtonResponse draw_concentric_button(const ItemRect& rect, bool left_half, cons
 bool sense_hover(const char* id, const ItemRect& rect, bool owns_pointer) {
   const ImGuiID item = ImGui::GetID(id);
   const ImRect bb(rect.min, rect.max);
-  // A claimed hover keeps every later item under the pointer from taking it.
-  return ImGui::ItemAdd(bb, item) && owns_pointer && ImGui::ItemHoverable(bb, item);
+  // A claimed hover keeps every later item under the pointer from taking it; nothing to do from the
+  // keyboard here, so the focus passes it by.
+  return ImGui::ItemAdd(bb, item, nullptr, ImGuiItemFlags_NoNav) && owns_pointer && ImGui::ItemHoverable(bb, item);
 }
 
 }  // namespace rigpanel::ui

@@ -12,6 +12,7 @@
 #include <climits>
 
 #include "cat/clock.h"
+#include "ui/keyboard_focus.h"
 #include "ui/repaint_pacer.h"
 #include "ui/sdl_log.h"
 
@@ -86,6 +87,7 @@ class Session {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // no window geometry is kept between runs
     io.LogFilename = nullptr;
+    enable_keyboard_navigation(io);
     ImGui::StyleColorsDark();
     imgui_sdl_ = ImGui_ImplSDL2_InitForOpenGL(window_, gl_);
     if (!imgui_sdl_) return std::string("cannot attach the GUI to the window");

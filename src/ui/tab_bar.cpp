@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "ui/keyboard_focus.h"
 #include "ui/panels.h"
 #include "ui/tab_bar_style.h"
 #include "ui/widgets.h"
@@ -42,6 +43,7 @@ void draw_tab_button(const TabButton& button, MainTab& selected, const FrameCont
   }
   ImFont* font = font_or_current(frame.fonts, FontFamily::Proportional, TAB_TEXT_SIZE);
   painter.text_centred(font, TAB_TEXT_SIZE, r.min, r.max, TAB_TEXT, main_tab_label(button.tab));
+  paint_focus_frame(r.min, r.max);
 }
 
 }  // namespace
@@ -53,12 +55,13 @@ float tab_bar_lead(float available) {
 void draw_tab_bar(MainTab& selected, FrameContext& frame) {
   const float available = std::max(1.0f, ImGui::GetContentRegionAvail().x);
   // The scroll bar sits inside the area, below the buttons, only when they do not fit. A vertical
-  // wheel passes through to the window (which ignores it); a sideways one scrolls the bar.
+  // wheel passes through to the window (which ignores it); a sideways one scrolls the bar. The
+  // arrows reach the tabs from the rest of the region.
   const float height = TAB_HEIGHT + (TAB_BAR_WIDTH > available ? ImGui::GetStyle().ScrollbarSize : 0.0f);
 
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));
   const bool open = ImGui::BeginChild("##tab_bar", ImVec2(available, height), false,
-                                      ImGuiWindowFlags_HorizontalScrollbar);
+                                      ImGuiWindowFlags_HorizontalScrollbar | ImGuiWindowFlags_NavFlattened);
   ImGui::PopStyleVar();
   if (open) {
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(0.0f, ImGui::GetStyle().ItemSpacing.y));

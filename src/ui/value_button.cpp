@@ -1,5 +1,6 @@
 #include "ui/value_button.h"
 
+#include "ui/keyboard_focus.h"
 #include "ui/right_panel_style.h"
 #include "ui/widgets_layout.h"
 
@@ -18,6 +19,7 @@ ButtonResponse draw_value_button(const char* label, std::string_view value, floa
   const ImVec2 value_at(cx, cy + VALUE_BUTTON_VALUE_DY);
   painter.text_centred(font, LABEL_TEXT_SIZE, label_at, label_at, PANEL_TEXT, shown_text(label));
   painter.text_centred(font, LABEL_TEXT_SIZE, value_at, value_at, accent, value);
+  paint_focus_frame(r.min, r.max, PANEL_BUTTON_ROUNDING);
   return r;
 }
 

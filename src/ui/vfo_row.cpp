@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ui/fonts.h"
+#include "ui/keyboard_focus.h"
 #include "ui/tabs/log_format.h"
 #include "ui/vfo_row_style.h"
 #include "ui/widgets.h"
@@ -88,6 +89,7 @@ VfoBlockResponse draw_vfo_block(const VfoBlock& block, const FrameContext& frame
   const ImVec2 max = ImGui::GetItemRectMax();
   ImGui::SetCursorScreenPos(min);
   response.clicked = interact(block.id, ImVec2(max.x - min.x, max.y - min.y), frame.input).clicked;
+  paint_focus_frame(min, max);
   return response;
 }
 

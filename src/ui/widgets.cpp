@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "ui/keyboard_focus.h"
 #include "ui/widgets_layout.h"
 
 namespace rigpanel::ui {
@@ -41,11 +42,12 @@ ButtonResponse interact(const char* id, ImVec2 size, const FrameInput& input) {
 
 void read_gestures(ButtonResponse& r, bool pressed, const FrameInput& input) {
   if (pressed) {
-    // ImGui reports the release of either button; which one it was tells the gesture.
-    if (ImGui::IsMouseReleased(ImGuiMouseButton_Right)) {
+    // ImGui reports the release of either button, or Space on the focused item; the release that
+    // was a secondary one tells the secondary click.
+    if (!pressed_by_key(pressed) && ImGui::IsMouseReleased(ImGuiMouseButton_Right)) {
       r.secondary_clicked = true;
     } else {
-      r.clicked = !input.gestures.press_consumed;
+      r.clicked = primary_click(pressed, input);
     }
   }
   r.long_touched = r.held && input.gestures.long_touch;
@@ -79,6 +81,7 @@ ButtonResponse draw_colored_button(const char* text, Color32 fill, float width, 
   const Painter painter(ImGui::GetWindowDrawList());
   painter.rect_filled(r.min, r.max, button_fill(fill, r.hovered, r.held), COLORED_BUTTON_ROUNDING);
   painter.text_centred(label_font(fonts), LABEL_TEXT_SIZE, r.min, r.max, WHITE, shown_text(text));
+  paint_focus_frame(r.min, r.max, COLORED_BUTTON_ROUNDING);
   return r;
 }
 

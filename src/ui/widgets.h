@@ -22,7 +22,8 @@ namespace rigpanel::ui {
 // ---- Behaviour of a sensing rectangle ---------------------------------------------------------
 
 struct ButtonResponse {
-  bool clicked = false;            // primary press and release on it; never the release of a long touch
+  bool clicked = false;  // primary press and release on it, or Space while its focus is shown; never the
+                         // release of a long touch
   bool secondary_clicked = false;  // secondary press and release on it
   bool long_touched = false;       // a touch held on it for LONG_TOUCH_MS, in the frame it fired
   bool hovered = false;
@@ -34,7 +35,8 @@ struct ButtonResponse {
 // Reserves `size` (clamped to at least one point each way) at the cursor as an ImGui item that
 // senses both buttons, and reads its behaviour for this frame.
 ButtonResponse interact(const char* id, ImVec2 size, const FrameInput& input);
-// Fills in the gestures of `r` (whose `held` is already read) from ImGui's press of this frame.
+// Fills in the gestures of `r` (whose `held` is already read) from ImGui's press of this frame; the
+// last item is the one pressed. Painted controls paint their focus frame (paint_focus_frame).
 void read_gestures(ButtonResponse& r, bool pressed, const FrameInput& input);
 
 // ---- The five helpers -------------------------------------------------------------------------
@@ -92,14 +94,17 @@ class ItemRegistry {
   void attach(ImGuiContext* context);
   void detach();
 
-  void record(std::string_view name, ImVec2 min, ImVec2 max);
+  void record(std::string_view name, ImVec2 min, ImVec2 max, ImGuiID id = 0);
   [[nodiscard]] std::optional<ItemRect> find(std::string_view name) const;
+  // The ImGui id of the item recorded under `name`, 0 for one that takes no input.
+  [[nodiscard]] ImGuiID find_id(std::string_view name) const;
   [[nodiscard]] const std::map<std::string, ItemRect, std::less<>>& items() const { return rects_; }
 
  private:
   ImGuiContext* context_ = nullptr;
   unsigned int hook_id_ = 0;
   std::map<std::string, ItemRect, std::less<>> rects_;
+  std::map<std::string, ImGuiID, std::less<>> ids_;
 };
 
 // Records the last ImGui item's rectangle under `name` when a registry listens on this context.

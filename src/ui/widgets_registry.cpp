@@ -19,7 +19,11 @@ void ItemRegistry::attach(ImGuiContext* context) {
   hook.Type = ImGuiContextHookType_NewFramePre;
   hook.Owner = REGISTRY_OWNER;
   hook.UserData = this;
-  hook.Callback = [](ImGuiContext*, ImGuiContextHook* h) { static_cast<ItemRegistry*>(h->UserData)->rects_.clear(); };
+  hook.Callback = [](ImGuiContext*, ImGuiContextHook* h) {
+    auto* registry = static_cast<ItemRegistry*>(h->UserData);
+    registry->rects_.clear();
+    registry->ids_.clear();
+  };
   hook_id_ = ImGui::AddContextHook(context, &hook);
   context_ = context;
 }
@@ -30,10 +34,13 @@ void ItemRegistry::detach() {
   hook_id_ = 0;
 }
 
-void ItemRegistry::record(std::string_view name, ImVec2 min, ImVec2 max) {
+void ItemRegistry::record(std::string_view name, ImVec2 min, ImVec2 max, ImGuiID id) {
   auto it = rects_.find(name);
   if (it == rects_.end()) it = rects_.emplace(std::string(name), ItemRect{}).first;
   it->second = ItemRect{min, max};
+  auto at = ids_.find(name);
+  if (at == ids_.end()) at = ids_.emplace(std::string(name), 0).first;
+  at->second = id;
 }
 
 std::optional<ItemRect> ItemRegistry::find(std::string_view name) const {
@@ -42,12 +49,18 @@ std::optional<ItemRect> ItemRegistry::find(std::string_view name) const {
   return it->second;
 }
 
+ImGuiID ItemRegistry::find_id(std::string_view name) const {
+  const auto it = ids_.find(name);
+  return it == ids_.end() ? 0 : it->second;
+}
+
 void note_item(std::string_view name) {
   ImGuiContext* g = ImGui::GetCurrentContext();
   if (g == nullptr) return;
   for (const ImGuiContextHook& hook : g->Hooks) {
     if (hook.Owner == REGISTRY_OWNER && hook.Type == ImGuiContextHookType_NewFramePre) {
-      static_cast<ItemRegistry*>(hook.UserData)->record(name, g->LastItemData.Rect.Min, g->LastItemData.Rect.Max);
+      static_cast<ItemRegistry*>(hook.UserData)->record(name, g->LastItemData.Rect.Min, g->LastItemData.Rect.Max,
+                                                            g->LastItemData.ID);
     }
   }
 }

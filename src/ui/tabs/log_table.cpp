@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ui/tabs/log_table.h"
+#include "ui/keyboard_focus.h"
 #include "ui/widgets.h"
 
 namespace rigpanel::ui::tabs::log {
@@ -33,6 +34,7 @@ void draw_header(const std::array<LogColumn, LOG_COLUMN_COUNT>& columns, float w
     note_item(std::string("log_title_").append(column.title));
     const Color32 colour = column.title == sort_column ? HIGHLIGHT : LOG_TITLE;
     paint_cell_text(list, ImVec2(x, strip.y), size, column.title, font, column.align, to_imgui(colour));
+    paint_focus_frame(ImVec2(x, strip.y), ImVec2(x + size.x, strip.y + size.y));
     x += column.width + LOG_COLUMN_GAP;
   }
   if (clicked) click_sort_title(*clicked, sort_column, sort_ascending);

@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 
 #include "ui/fonts.h"
+#include "ui/keyboard_focus.h"
 #include "ui/panels.h"
 #include "ui/tabs/log_cells.h"
 #include "ui/tabs/log_format.h"
@@ -181,6 +182,7 @@ void draw_memory_header(MemoryTab& tab, ImFont* font) {
     const float y = min.y + (max.y - min.y - MEMORY_TABLE_FONT_SIZE) * 0.5f;
     painter.text(font, MEMORY_TABLE_FONT_SIZE, ImVec2(x, y),
                  column.key == tab.sort_column ? MEMORY_TITLE_SORTED : MEMORY_TITLE, column.title);
+    paint_focus_frame(min, max);
     if (clicked) click_title(tab, column.key);
   }
   const float y = right.y - MEMORY_HEADER_LINE_WIDTH * 0.5f;
@@ -229,6 +231,7 @@ std::optional<Recall> draw_memory_rows(const MemoryTab& tab, const std::vector<s
     if (ImGui::IsItemHovered()) {
       list->AddRect(min, max, to_imgui(MEMORY_HOVER_OUTLINE), 0.0f, 0, MEMORY_HOVER_OUTLINE_WIDTH);
     }
+    paint_focus_frame(min, max);
     if (clicked) recall = Recall{memory_row_freq(row), std::string(memory_row_text(row, "mode"))};
     draw_row_cells(row, min, max, font);
   }

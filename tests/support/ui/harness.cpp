@@ -6,21 +6,25 @@
 #include <algorithm>
 #include <cfloat>
 
+#include "ui/keyboard_focus.h"
+
 namespace rigpanel::ui::test {
 namespace {
+
+void bake(Fonts& fonts, ImFontAtlas& atlas) {
+  fonts.rebuild_for_scale(atlas, 1.0f);
+  // What a renderer would upload; NewFrame insists on a built atlas with texture data.
+  unsigned char* pixels = nullptr;
+  int w = 0;
+  int h = 0;
+  atlas.GetTexDataAsRGBA32(&pixels, &w, &h);
+}
 
 // One atlas and font set for the whole test program: baking takes tens of milliseconds.
 struct SharedFonts {
   ImFontAtlas atlas;
   Fonts fonts;
-  SharedFonts() {
-    fonts.rebuild_for_scale(atlas, 1.0f);
-    // What a renderer would upload; NewFrame insists on a built atlas with texture data.
-    unsigned char* pixels = nullptr;
-    int w = 0;
-    int h = 0;
-    atlas.GetTexDataAsRGBA32(&pixels, &w, &h);
-  }
+  SharedFonts() { bake(fonts, atlas); }
 };
 
 SharedFonts& shared_fonts() {
@@ -34,12 +38,17 @@ constexpr ImGuiWindowFlags WINDOW_FLAGS = ImGuiWindowFlags_NoDecoration | ImGuiW
 
 }  // namespace
 
-UiHarness::UiHarness(ImVec2 display) : context_(nullptr), display_(display) {
-  context_ = ImGui::CreateContext(&shared_fonts().atlas);
+UiHarness::UiHarness(ImVec2 display, FontAtlas atlas) : context_(nullptr), display_(display) {
+  context_ = ImGui::CreateContext(atlas == FontAtlas::Shared ? &shared_fonts().atlas : nullptr);
   ImGui::SetCurrentContext(context_);
+  if (atlas == FontAtlas::Own) {
+    own_fonts_ = std::make_unique<Fonts>();
+    bake(*own_fonts_, *ImGui::GetIO().Fonts);
+  }
   ImGui::GetIO().IniFilename = nullptr;
   ImGui::GetIO().LogFilename = nullptr;
   for (int k = 0; k < ImGuiKey_COUNT; ++k) ImGui::GetIO().KeyMap[k] = k;
+  enable_keyboard_navigation(ImGui::GetIO());  // as the shell does
   registry_.attach(context_);
   frame([] {});  // the window exists from here on, so the next frame can hover it
 }
@@ -49,7 +58,7 @@ UiHarness::~UiHarness() {
   ImGui::DestroyContext(context_);
 }
 
-const Fonts& UiHarness::fonts() const { return shared_fonts().fonts; }
+const Fonts& UiHarness::fonts() const { return own_fonts_ ? *own_fonts_ : shared_fonts().fonts; }
 
 void UiHarness::frame(const Body& body) { frame_in(body, true); }
 
@@ -125,44 +134,109 @@ void UiHarness::release_key(ImGuiKey key) {
   ImGui::GetIO().KeysDown[key] = false;
 }
 
+void UiHarness::hold_ctrl(bool down) {
+  ImGui::SetCurrentContext(context_);
+  ImGui::GetIO().KeyCtrl = down;
+}
+
 void UiHarness::tap_key(ImGuiKey key, const Body& body) {
   press_key(key);
-  frame(body);
+  gesture_frame(body);
   release_key(key);
-  frame(body);
+  gesture_frame(body);
+}
+
+void UiHarness::ctrl_tab(const Body& body) {
+  hold_ctrl(true);
+  tap_key(ImGuiKey_Tab, body);
+  hold_ctrl(false);  // ImGui moves the focus when Ctrl goes up
+  gesture_frame(body);
+}
+
+namespace {
+
+// The top-level window (region) that holds `p`, the front-most first.
+ImGuiWindow* region_at(ImVec2 p) {
+  ImGuiContext& g = *GImGui;
+  for (int i = g.Windows.Size - 1; i >= 0; --i) {
+    ImGuiWindow* w = g.Windows[i];
+    if (w->WasActive && w == w->RootWindow && !w->Hidden && w->Rect().Contains(p)) return w;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool UiHarness::has_shown_focus(std::string_view name) const {
+  ImGui::SetCurrentContext(context_);
+  const ImGuiID id = registry_.find_id(name);
+  return id != 0 && GImGui->NavId == id && !GImGui->NavDisableHighlight;
+}
+
+bool UiHarness::focus_by_keys(std::string_view name, const Body& body, int max_keys) {
+  ImGuiID last = 0;
+  bool turn = false;
+  for (int keys = 0; keys < max_keys; ++keys) {
+    if (has_shown_focus(name)) return true;
+    const std::optional<ItemRect> target = registry_.find(name);
+    if (!target || registry_.find_id(name) == 0) return false;
+    ImGuiContext& g = *GImGui;
+    ImGuiWindow* region = region_at(target->centre());
+    if (g.NavWindow == nullptr || g.NavWindow->RootWindow != region) {
+      ctrl_tab(body);
+      continue;
+    }
+    if (g.NavId == 0 || g.NavDisableHighlight) {
+      tap_key(ImGuiKey_DownArrow, body);  // the first arrow only shows the focus
+      continue;
+    }
+    // A key that moved nothing turns the walk to the other axis for one key.
+    turn = g.NavId == last && !turn;
+    last = g.NavId;
+    const ImRect now = ImGui::WindowRectRelToAbs(g.NavWindow, g.NavWindow->NavRectRel[g.NavLayer]);
+    const ImVec2 c = now.GetCenter();
+    const ImVec2 t = target->centre();
+    const bool same_row = (t.y >= now.Min.y && t.y <= now.Max.y) || (c.y >= target->min.y && c.y <= target->max.y);
+    if (same_row != turn) {
+      tap_key(t.x > c.x ? ImGuiKey_RightArrow : ImGuiKey_LeftArrow, body);
+    } else {
+      tap_key(t.y > c.y ? ImGuiKey_DownArrow : ImGuiKey_UpArrow, body);
+    }
+  }
+  return has_shown_focus(name);
 }
 
 void UiHarness::click(ImVec2 p, const Body& body, PointerButton b) {
   move_to(p);
   press(b);
-  frame(body);
+  gesture_frame(body);
   release(b);
-  frame(body);
+  gesture_frame(body);
 }
 
 void UiHarness::drag(ImVec2 from, ImVec2 to, int steps, const Body& body) {
   move_to(from);
   press();
-  frame(body);
+  gesture_frame(body);
   const int n = std::max(1, steps);
   for (int i = 1; i <= n; ++i) {
     const float t = float(i) / float(n);
     move_to(ImVec2(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t));
-    frame(body);
+    gesture_frame(body);
   }
   release();
-  frame(body);
+  gesture_frame(body);
 }
 
 void UiHarness::touch_hold(ImVec2 p, std::int64_t hold_ms, const Body& body) {
   set_touch(true);
   move_to(p);
   press();
-  frame(body);
+  gesture_frame(body);
   const std::int64_t start = now_ms();
-  while (now_ms() - start < hold_ms) frame(body);
+  while (now_ms() - start < hold_ms) gesture_frame(body);
   release();
-  frame(body);
+  gesture_frame(body);
   set_touch(false);
 }
 

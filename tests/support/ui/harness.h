@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <optional>
 #include <string>
@@ -38,11 +39,15 @@ namespace rigpanel::ui::test {
 
 using Body = std::function<void()>;
 
+// Own: the context gets an atlas of its own, for code that rebuilds the context's fonts itself
+// (RigpanelApp); the shared one is baked once for the whole test program.
+enum class FontAtlas : std::uint8_t { Shared, Own };
+
 class UiHarness {
  public:
   static constexpr std::int64_t FRAME_MS = 16;
 
-  explicit UiHarness(ImVec2 display = ImVec2(DESIGN_WIDTH, DESIGN_HEIGHT));
+  explicit UiHarness(ImVec2 display = ImVec2(DESIGN_WIDTH, DESIGN_HEIGHT), FontAtlas atlas = FontAtlas::Shared);
   ~UiHarness();
   UiHarness(const UiHarness&) = delete;
   UiHarness& operator=(const UiHarness&) = delete;
@@ -67,6 +72,9 @@ class UiHarness {
   // Keys through ImGui 1.86's key map (the harness maps every ImGuiKey to its own index).
   void press_key(ImGuiKey key);
   void release_key(ImGuiKey key);
+  void hold_ctrl(bool down);
+  // The gestures below run their frames without the harness's window (as frame_bare) while on.
+  void bare_gestures(bool on) { bare_gestures_ = on; }
 
   // Gestures, each a run of frames of `body`.
   void click(ImVec2 p, const Body& body, PointerButton b = PointerButton::Primary);  // 2 frames
@@ -76,6 +84,13 @@ class UiHarness {
   void touch_hold(ImVec2 p, std::int64_t hold_ms, const Body& body);
   // A key pressed in one frame and released in the next.
   void tap_key(ImGuiKey key, const Body& body);
+  // Ctrl+Tab: the keyboard focus goes to the next region (window); 3 frames.
+  void ctrl_tab(const Body& body);
+  // Moves the keyboard focus to the control named `name` as an operator would: Ctrl+Tab until its
+  // region has the focus, then arrows towards it. True when it holds the focus with its frame shown.
+  bool focus_by_keys(std::string_view name, const Body& body, int max_keys = 60);
+  // The control named `name` holds the keyboard focus and its focus frame is shown.
+  [[nodiscard]] bool has_shown_focus(std::string_view name) const;
 
   [[nodiscard]] const FrameInput& input() const { return tracker_.current(); }
   [[nodiscard]] const Fonts& fonts() const;
@@ -97,15 +112,18 @@ class UiHarness {
 
  private:
   ImGuiContext* context_;
+  std::unique_ptr<Fonts> own_fonts_;
   ItemRegistry registry_;
   GestureTracker tracker_;
   InputSnapshot snapshot_;
   std::string pending_text_;
   std::string text_;
   bool capture_ = true;
+  bool bare_gestures_ = false;
   ImVec2 display_;
 
   void frame_in(const Body& body, bool own_window);
+  void gesture_frame(const Body& body) { frame_in(body, !bare_gestures_); }
 };
 
 // ---- Draw-list queries -------------------------------------------------------------------------
