@@ -1,11 +1,17 @@
 /* A stand-in for the bridge's vendor library, built as a shared library for tests of the run-time
  * loader: it exports the six calls the program resolves, with the signatures the program declares,
  * records each call as a line of text and answers like a bridge that reads fine. Tests steer it and read
- * the record through the fake_ft4222_* calls. */
+ * the record through the fake_ft4222_* calls.
+ *
+ * Loaded by the real program (as libft4222.so), it is steered from outside: while the file named by
+ * FAKE_FT4222_GATE does not exist, reads wait, so a test sees the panel before the first frame. */
 #include <stdarg.h>
 #include <stdint.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
+#include <time.h>
+#include <unistd.h>
 
 #define FAKE_HANDLE ((void*)0x4222)
 
@@ -21,6 +27,13 @@ static void record(const char* format, ...) {
 }
 
 static unsigned handle_ok(void* handle) { return handle == FAKE_HANDLE; }
+
+static void wait_for_gate(void) {
+  const char* gate = getenv("FAKE_FT4222_GATE");
+  if (gate == NULL) return;
+  const struct timespec pause = {0, 10 * 1000 * 1000};
+  while (access(gate, F_OK) != 0) nanosleep(&pause, NULL);
+}
 
 uint32_t FT_OpenEx(void* argument, uint32_t flags, void** handle) {
   record("FT_OpenEx %s %u;", (const char*)argument, (unsigned)flags);
@@ -47,6 +60,7 @@ int FT4222_SetClock(void* handle, int clock_code) {
 
 int FT4222_SPIMaster_SingleRead(void* handle, uint8_t* buffer, uint16_t size, uint16_t* size_read,
                                 int end_transaction) {
+  wait_for_gate();
   record("FT4222_SPIMaster_SingleRead %u %u %d;", handle_ok(handle), (unsigned)size, end_transaction);
   for (uint16_t i = 0; i < size; ++i) buffer[i] = (uint8_t)(i ^ (i >> 8));
   *size_read = read_count == 0xFFFF ? size : read_count;
