@@ -140,7 +140,7 @@ TEST_F(WholeProgram, ShowsTheAudioWaterfallOnADriverBelowGl43) {
   // The audio waterfall is a plain texture, so GL 3.3 shows it: black until the first scope frame,
   // where the box behind it has the panel's (15,15,18). The image is 151 points high and spans the
   // left panel's groups less their 10-point margins.
-  Program program(display(), {"GALLIUM_DRIVER=softpipe"});
+  Program program(display(), {.env = {"GALLIUM_DRIVER=softpipe"}, .config = std::nullopt});
   ASSERT_TRUE(program.started());
   std::optional<unsigned long> window = program.find_window("Rigpanel v1.0.0");
   ASSERT_TRUE(window) << program.err();
