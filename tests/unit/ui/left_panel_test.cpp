@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <numbers>
 #include <random>
 #include <string>
 #include <vector>
@@ -215,24 +218,46 @@ TEST_F(LeftPanel, FitsTheDesignHeightAndGroupsSpanThePanel) {
   EXPECT_LT(h_.item("af_level").max.x, h_.item("af_time").min.x);
 }
 
+// The painted box of a straight line of `width` from a to b, which ImGui centres on the pixel half a
+// point right of and below its ends.
+ItemRect painted_line(ImVec2 a, ImVec2 b, float width) {
+  const float dx = b.x - a.x, dy = b.y - a.y;
+  const float scale = width * 0.5f / std::hypot(dx, dy);
+  const ImVec2 n(-dy * scale, dx * scale);
+  ItemRect box{ImVec2(FLT_MAX, FLT_MAX), ImVec2(-FLT_MAX, -FLT_MAX)};
+  for (const ImVec2 end : {a, b}) {
+    for (const float side : {-1.0f, 1.0f}) {
+      const ImVec2 p(end.x + 0.5f + side * n.x, end.y + 0.5f + side * n.y);
+      box.min = ImVec2(std::min(box.min.x, p.x), std::min(box.min.y, p.y));
+      box.max = ImVec2(std::max(box.max.x, p.x), std::max(box.max.y, p.y));
+    }
+  }
+  return box;
+}
+
 TEST_F(LeftPanel, NeedleSwingsAboutACentreFarBelowTheMeter) {
-  // At -127 dBm the needle runs from radius 355 to 405 at 248.4 degrees about (cx, top + 440).
+  // At -127 dBm the 2.5 pt needle runs from radius 355 to 405 at 248.4 degrees about (cx, top + 440).
   const ItemRect meter = h_.item("smeter");
-  const float cx = meter.centre().x;
-  const auto needle = test::bounds_of_colour(h_.draw_data(), test::packed(rgb(255, 0, 0)));
-  ASSERT_TRUE(needle);
-  EXPECT_NEAR(needle->min.x, cx - 149.1f, 2.0f);
-  EXPECT_NEAR(needle->min.y, meter.min.y + 63.4f, 2.0f);
-  EXPECT_NEAR(needle->max.x, cx - 130.7f, 2.0f);
-  EXPECT_NEAR(needle->max.y, meter.min.y + 109.9f, 2.0f);
-  // At S9 it stands straight up.
-  app_->smeter_smoothed = -73.0f;
-  h_.frame(body_);
-  const auto upright = test::bounds_of_colour(h_.draw_data(), test::packed(rgb(255, 0, 0)));
-  ASSERT_TRUE(upright);
-  EXPECT_NEAR(upright->min.y, meter.min.y + 35.0f, 2.0f);
-  EXPECT_NEAR(upright->max.y, meter.min.y + 85.0f, 2.0f);
-  EXPECT_NEAR((upright->min.x + upright->max.x) * 0.5f, cx, 0.5f);
+  const ImVec2 centre(meter.centre().x, meter.min.y + 440.0f);
+  const auto spoke = [&](float degrees, float radius) {
+    const float a = degrees * std::numbers::pi_v<float> / 180.0f;
+    return ImVec2(centre.x + radius * std::cos(a), centre.y + radius * std::sin(a));
+  };
+  const struct {
+    float dbm;
+    float degrees;
+  } cases[] = {{-127.0f, 248.4f}, {-73.0f, 270.0f}};  // S9 stands straight up
+  for (const auto& c : cases) {
+    app_->smeter_smoothed = c.dbm;
+    h_.frame(body_);
+    const auto needle = test::painted_bounds(h_.draw_data(), test::packed(rgb(255, 0, 0)));
+    ASSERT_TRUE(needle) << c.dbm;
+    const ItemRect want = painted_line(spoke(c.degrees, 355.0f), spoke(c.degrees, 405.0f), 2.5f);
+    EXPECT_NEAR(needle->min.x, want.min.x, 0.01f) << c.dbm;
+    EXPECT_NEAR(needle->min.y, want.min.y, 0.01f) << c.dbm;
+    EXPECT_NEAR(needle->max.x, want.max.x, 0.01f) << c.dbm;
+    EXPECT_NEAR(needle->max.y, want.max.y, 0.01f) << c.dbm;
+  }
 }
 
 TEST_F(LeftPanel, ShowsTheReadoutMetersAndNoWaterfallWithoutGl) {
