@@ -9,6 +9,7 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 
 #include "logbook/log_store.h"
 
@@ -51,14 +52,14 @@ class BigLog {
         "name, tx_pwr, country) VALUES (?1, ?2, ?3, ?4, '59', '59', ?5, ?6, ?7, ?8, '', ?9)");
     for (int i = 0; i < CONTACTS; ++i) {
       const int kind = i % 5;
-      insert.bind(1, "K" + std::to_string(i % 10) + "X" + std::to_string(i));
+      insert.bind(1, fmt::format("K{}X{}", i % 10, i));
       insert.bind(2, MODES[kind]);
       insert.bind(3, std::to_string(20200101 + (i / 100) % 28 + 100 * ((i / 2800) % 12)));
       insert.bind(4, std::to_string(100000 + (i * 37) % 135959));
       insert.bind(5, BANDS[kind]);
       insert.bind(6, FREQS[kind]);
       insert.bind(7, i % 7 == 0 ? "contest; nice signal, 73" : "");
-      insert.bind(8, i % 3 == 0 ? "Operator " + std::to_string(i % 1000) : std::string());
+      insert.bind(8, i % 3 == 0 ? fmt::format("Operator {}", i % 1000) : std::string());
       insert.bind(9, "United States of America");
       insert.exec();
       insert.reset();

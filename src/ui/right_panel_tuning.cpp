@@ -1,5 +1,6 @@
 // The tuning area of the VFO group: four rows of half-ring buttons (STEP, SCAN, SCAN LEVEL / STOP,
 // SCOPE / SPAN) either side of the dial, then the one frequency command of the frame.
+#include <fmt/format.h>
 #include <imgui.h>
 
 #include <cmath>
@@ -80,7 +81,7 @@ void draw_scan_rings(const PanelFrame& pf, const TuningArea& area) {
   if (ring(pf, area, 1, false, "SCAN", ">", "ring SCAN >").clicked) pf.send(CatCommand::ScanUp{step});
 
   std::uint64_t& level = pf.model.scan_level_index;
-  const std::string text = "S" + std::to_string(level % SCAN_LEVEL_COUNT + 1);
+  const std::string text = fmt::format("S{}", level % SCAN_LEVEL_COUNT + 1);
   const ButtonResponse r = ring(pf, area, 2, true, "SCAN LEVEL", text, "ring SCAN LEVEL");
   if (const int s = cycle_step(r, pf.input); s != 0) {
     level = cycle_index(level, SCAN_LEVEL_COUNT, s);

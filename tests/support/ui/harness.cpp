@@ -49,6 +49,9 @@ UiHarness::UiHarness(ImVec2 display, FontAtlas atlas) : context_(nullptr), displ
   ImGui::GetIO().LogFilename = nullptr;
   for (int k = 0; k < ImGuiKey_COUNT; ++k) ImGui::GetIO().KeyMap[k] = k;
   enable_keyboard_navigation(ImGui::GetIO());  // as the shell does
+  // Lines as geometry with a transparent fringe, as the translucent ones always are, so that
+  // painted_bounds finds their edges; a textured line paints the same shape from a wider quad.
+  ImGui::GetStyle().AntiAliasedLinesUseTex = false;
   registry_.attach(context_);
   frame([] {});  // the window exists from here on, so the next frame can hover it
 }
@@ -278,6 +281,48 @@ std::optional<ItemRect> bounds_of_colour(const ImDrawData* data, ImU32 colour) {
     box->max = ImVec2(std::max(box->max.x, v.pos.x), std::max(box->max.y, v.pos.y));
   });
   return box;
+}
+
+namespace {
+
+void grow(std::optional<ItemRect>& box, ImVec2 p) {
+  if (!box) {
+    box = ItemRect{p, p};
+    return;
+  }
+  box->min = ImVec2(std::min(box->min.x, p.x), std::min(box->min.y, p.y));
+  box->max = ImVec2(std::max(box->max.x, p.x), std::max(box->max.y, p.y));
+}
+
+}  // namespace
+
+std::optional<ItemRect> painted_bounds(const ImDrawData* data, ImU32 colour) {
+  std::optional<ItemRect> solid;
+  std::optional<ItemRect> fringe;
+  if (data == nullptr) return solid;
+  for (int l = 0; l < data->CmdListsCount; ++l) {
+    const ImDrawList* list = data->CmdLists[l];
+    for (const ImDrawCmd& cmd : list->CmdBuffer) {
+      if (cmd.UserCallback != nullptr) continue;
+      for (unsigned int t = 0; t + 2 < cmd.ElemCount; t += 3) {
+        const ImDrawVert* tri[3];
+        bool ours = false;
+        for (unsigned int k = 0; k < 3; ++k) {
+          tri[k] = &list->VtxBuffer[cmd.VtxOffset + list->IdxBuffer[cmd.IdxOffset + t + k]];
+          ours = ours || tri[k]->col == colour;
+        }
+        if (!ours) continue;
+        // A fringe vertex belongs to the shape whose solid vertex shares its triangle.
+        for (const ImDrawVert* v : tri) {
+          if (v->col == colour) grow(solid, v->pos);
+          else if ((v->col & IM_COL32_A_MASK) == 0) grow(fringe, v->pos);
+        }
+      }
+    }
+  }
+  if (!solid || !fringe) return solid;
+  const auto mid = [](ImVec2 a, ImVec2 b) { return ImVec2((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f); };
+  return ItemRect{mid(solid->min, fringe->min), mid(solid->max, fringe->max)};
 }
 
 int count_vertices(const ImDrawData* data, ImU32 colour) {

@@ -132,6 +132,11 @@ class UiHarness {
 [[nodiscard]] ImU32 packed(Color32 c);
 // The bounding box of every vertex of the last frame painted exactly `colour`; none when absent.
 [[nodiscard]] std::optional<ItemRect> bounds_of_colour(const ImDrawData* data, ImU32 colour);
+// The painted outline of everything filled or stroked in `colour`: each edge halfway between the
+// solid vertices and the transparent fringe ImGui adds around them when anti-aliasing, so the result
+// does not depend on how exactly the fringe's normals were computed. Without a fringe (anti-aliasing
+// off, text) it is the solid vertices' box. None when nothing has that colour.
+[[nodiscard]] std::optional<ItemRect> painted_bounds(const ImDrawData* data, ImU32 colour);
 [[nodiscard]] int count_vertices(const ImDrawData* data, ImU32 colour);
 // How many draw commands call `callback` in the last frame.
 [[nodiscard]] int count_callbacks(const ImDrawData* data, ImDrawCallback callback);

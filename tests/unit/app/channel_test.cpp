@@ -41,7 +41,9 @@ TEST(Channel, SendsFailOnceTheReceiverIsGone) {
 }
 
 TEST(Channel, BlockingSendWaitsForRoomAndIsReleasedByTheReceiversDrop) {
-  auto [tx, rx] = make_channel<int>(1);
+  auto ends = make_channel<int>(1);
+  Sender<int>& tx = ends.first;  // named, not bound: clang 14 cannot capture a structured binding
+  Receiver<int>& rx = ends.second;
   ASSERT_FALSE(tx.try_send(1));
   std::thread waiter([&tx] { EXPECT_TRUE(tx.send(2)); });
   std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -267,11 +267,12 @@ TEST_F(AppHarness, AClickSelectsAConsoleLineAndCtrlCCopiesIt) {
   ASSERT_TRUE(app.console_view.selected);
   EXPECT_EQ(*app.console_view.selected, 1u);
 
-  io.KeyMap[ImGuiKey_C] = 'C';
+  constexpr int key_c = 'C';
+  io.KeyMap[ImGuiKey_C] = key_c;
   io.KeyCtrl = true;
-  io.KeysDown['C'] = true;
+  io.KeysDown[key_c] = true;
   frame();
-  io.KeysDown['C'] = false;
+  io.KeysDown[key_c] = false;
   io.KeyCtrl = false;
   EXPECT_STREQ(ImGui::GetClipboardText(), "[00:00:00.000] [ERROR] Failed to open CAT port: /dev/ttyUSB0");
 }

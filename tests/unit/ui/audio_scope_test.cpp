@@ -103,13 +103,13 @@ TEST(AfPainting, StartPictureAndMeshShape) {
   });
   namespace style = left_panel_style;
   // A flat green trace through the middle.
-  const auto trace = test::bounds_of_colour(h.draw_data(), test::packed(style::AF_TRACE));
+  const auto trace = test::painted_bounds(h.draw_data(), test::packed(style::AF_TRACE));
   ASSERT_TRUE(trace);
-  EXPECT_NEAR(trace->min.y, 140.5f, 1.6f);  // the line with its anti-aliased edge
-  EXPECT_NEAR(trace->max.y, 140.5f, 1.6f);
+  EXPECT_NEAR(trace->min.y, 140.0f, 0.001f);  // 1 pt wide about 140.5
+  EXPECT_NEAR(trace->max.y, 141.0f, 0.001f);
   // The fill mesh: two vertices per bin, all lying on the base line at the start.
   EXPECT_EQ(test::count_vertices(h.draw_data(), test::packed(style::AF_SPECTRUM_FILL)), 384);
-  const auto fill = test::bounds_of_colour(h.draw_data(), test::packed(style::AF_SPECTRUM_FILL));
+  const auto fill = test::painted_bounds(h.draw_data(), test::packed(style::AF_SPECTRUM_FILL));
   ASSERT_TRUE(fill);
   EXPECT_FLOAT_EQ(fill->min.y, 260.0f);
   EXPECT_FLOAT_EQ(fill->max.y, 260.0f);
@@ -123,7 +123,7 @@ TEST(AfPainting, StartPictureAndMeshShape) {
   h.frame([&] {
     paint_af_fft(Painter(ImGui::GetWindowDrawList()), fft_min, fft_max, smoothed, rows, VMIN, VMAX, nullptr, slot);
   });
-  const auto peak = test::bounds_of_colour(h.draw_data(), test::packed(style::AF_SPECTRUM_FILL));
+  const auto peak = test::painted_bounds(h.draw_data(), test::packed(style::AF_SPECTRUM_FILL));
   ASSERT_TRUE(peak);
   EXPECT_FLOAT_EQ(peak->min.y, 200.0f);
 }

@@ -3,15 +3,19 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <numbers>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "support/ui/harness.h"
+#include "support/ui/painted_edges.h"
 #include "support/ui/offscreen_gl.h"
 #include "ui/app.h"
 #include "ui/panels.h"
@@ -215,33 +219,6 @@ TEST_F(LeftPanel, FitsTheDesignHeightAndGroupsSpanThePanel) {
   EXPECT_LT(h_.item("af_level").max.x, h_.item("af_time").min.x);
 }
 
-// The painted edges of the `fill` painted inside `near` (grown by a point, for an anti-aliased
-// fringe): the solid vertices' box, or, with a fringe, the midpoint between it and the fringe's box.
-std::optional<ItemRect> painted_fill(const ImDrawData* data, Color32 fill, const ItemRect& near) {
-  const ImU32 solid = test::packed(fill);
-  const ImU32 fringe = solid & ~IM_COL32_A_MASK;
-  std::optional<ItemRect> inner;
-  std::optional<ItemRect> outer;
-  const auto grow = [](std::optional<ItemRect>& box, ImVec2 p) {
-    if (!box) box = ItemRect{p, p};
-    box->min = ImVec2(std::min(box->min.x, p.x), std::min(box->min.y, p.y));
-    box->max = ImVec2(std::max(box->max.x, p.x), std::max(box->max.y, p.y));
-  };
-  for (int l = 0; l < data->CmdListsCount; ++l) {
-    for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer) {
-      if (v.pos.x < near.min.x - 1.0f || v.pos.x > near.max.x + 1.0f || v.pos.y < near.min.y - 1.0f ||
-          v.pos.y > near.max.y + 1.0f) {
-        continue;
-      }
-      if (v.col == solid) grow(inner, v.pos);
-      if (v.col == fringe) grow(outer, v.pos);
-    }
-  }
-  if (!inner || !outer) return inner;
-  const auto mid = [](ImVec2 a, ImVec2 b) { return ImVec2((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f); };
-  return ItemRect{mid(inner->min, outer->min), mid(inner->max, outer->max)};
-}
-
 // Idle, under the pointer and held down, each button shows its own fill, never ImGui's hover or
 // press blue: a hovered scope button at its first value would read as a changed one.
 TEST_F(LeftPanel, ButtonFillsStayTheirOwnUnderThePointerAndWhilePressed) {
@@ -256,7 +233,7 @@ TEST_F(LeftPanel, ButtonFillsStayTheirOwnUnderThePointerAndWhilePressed) {
   for (const auto& c : cases) {
     const ItemRect button = h_.item(c.name);
     const auto expect_fill = [&](const char* state) {
-      const auto painted = painted_fill(h_.draw_data(), c.fill, button);
+      const auto painted = test::painted_box(h_.draw_data(), c.fill, button);
       ASSERT_TRUE(painted) << c.name << " " << state;
       EXPECT_FLOAT_EQ(painted->min.x, button.min.x) << c.name << " " << state;
       EXPECT_FLOAT_EQ(painted->max.x, button.max.x) << c.name << " " << state;
@@ -287,7 +264,7 @@ TEST_F(LeftPanel, ButtonFillsStayTheirOwnUnderThePointerAndWhilePressed) {
 TEST_F(LeftPanel, HeadingRowGapsCountTheItemSpacing) {
   const Color32 grey = rgb(60, 60, 65);
   const auto painted = [&](const char* name) {
-    const auto box = painted_fill(h_.draw_data(), grey, h_.item(name));
+    const auto box = test::painted_box(h_.draw_data(), grey, h_.item(name));
     EXPECT_TRUE(box) << name;
     return box.value_or(ItemRect{});
   };
@@ -301,24 +278,46 @@ TEST_F(LeftPanel, HeadingRowGapsCountTheItemSpacing) {
   EXPECT_NEAR(time.max.x - PAD, SIDE_PANEL_WIDTH - GROUP_MARGIN_X, 0.5f);
 }
 
+// The painted box of a straight line of `width` from a to b, which ImGui centres on the pixel half a
+// point right of and below its ends.
+ItemRect painted_line(ImVec2 a, ImVec2 b, float width) {
+  const float dx = b.x - a.x, dy = b.y - a.y;
+  const float scale = width * 0.5f / std::hypot(dx, dy);
+  const ImVec2 n(-dy * scale, dx * scale);
+  ItemRect box{ImVec2(FLT_MAX, FLT_MAX), ImVec2(-FLT_MAX, -FLT_MAX)};
+  for (const ImVec2 end : {a, b}) {
+    for (const float side : {-1.0f, 1.0f}) {
+      const ImVec2 p(end.x + 0.5f + side * n.x, end.y + 0.5f + side * n.y);
+      box.min = ImVec2(std::min(box.min.x, p.x), std::min(box.min.y, p.y));
+      box.max = ImVec2(std::max(box.max.x, p.x), std::max(box.max.y, p.y));
+    }
+  }
+  return box;
+}
+
 TEST_F(LeftPanel, NeedleSwingsAboutACentreFarBelowTheMeter) {
-  // At -127 dBm the needle runs from radius 355 to 405 at 248.4 degrees about (cx, top + 440).
+  // At -127 dBm the 2.5 pt needle runs from radius 355 to 405 at 248.4 degrees about (cx, top + 440).
   const ItemRect meter = h_.item("smeter");
-  const float cx = meter.centre().x;
-  const auto needle = test::bounds_of_colour(h_.draw_data(), test::packed(rgb(255, 0, 0)));
-  ASSERT_TRUE(needle);
-  EXPECT_NEAR(needle->min.x, cx - 149.1f, 2.0f);
-  EXPECT_NEAR(needle->min.y, meter.min.y + 63.4f, 2.0f);
-  EXPECT_NEAR(needle->max.x, cx - 130.7f, 2.0f);
-  EXPECT_NEAR(needle->max.y, meter.min.y + 109.9f, 2.0f);
-  // At S9 it stands straight up.
-  app_->smeter_smoothed = -73.0f;
-  h_.frame(body_);
-  const auto upright = test::bounds_of_colour(h_.draw_data(), test::packed(rgb(255, 0, 0)));
-  ASSERT_TRUE(upright);
-  EXPECT_NEAR(upright->min.y, meter.min.y + 35.0f, 2.0f);
-  EXPECT_NEAR(upright->max.y, meter.min.y + 85.0f, 2.0f);
-  EXPECT_NEAR((upright->min.x + upright->max.x) * 0.5f, cx, 0.5f);
+  const ImVec2 centre(meter.centre().x, meter.min.y + 440.0f);
+  const auto spoke = [&](float degrees, float radius) {
+    const float a = degrees * std::numbers::pi_v<float> / 180.0f;
+    return ImVec2(centre.x + radius * std::cos(a), centre.y + radius * std::sin(a));
+  };
+  const struct {
+    float dbm;
+    float degrees;
+  } cases[] = {{-127.0f, 248.4f}, {-73.0f, 270.0f}};  // S9 stands straight up
+  for (const auto& c : cases) {
+    app_->smeter_smoothed = c.dbm;
+    h_.frame(body_);
+    const auto needle = test::painted_bounds(h_.draw_data(), test::packed(rgb(255, 0, 0)));
+    ASSERT_TRUE(needle) << c.dbm;
+    const ItemRect want = painted_line(spoke(c.degrees, 355.0f), spoke(c.degrees, 405.0f), 2.5f);
+    EXPECT_NEAR(needle->min.x, want.min.x, 0.01f) << c.dbm;
+    EXPECT_NEAR(needle->min.y, want.min.y, 0.01f) << c.dbm;
+    EXPECT_NEAR(needle->max.x, want.max.x, 0.01f) << c.dbm;
+    EXPECT_NEAR(needle->max.y, want.max.y, 0.01f) << c.dbm;
+  }
 }
 
 TEST_F(LeftPanel, ShowsTheReadoutMetersAndNoWaterfallWithoutGl) {

@@ -32,6 +32,7 @@ struct TempDir {
   }
 };
 
+// `depth` arrays, each inside the one before; the outermost is the file's own.
 std::string nested(std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
 
 TEST(MemoryFile, ReadsTheTopLevelArrayAndNothingElse) {
@@ -62,8 +63,8 @@ TEST(MemoryFile, ReadsTheTopLevelArrayAndNothingElse) {
       {"lone surrogate escape", R"([{"name":"\ud800"}])", 0},
       {"comments", "[{} /* x */]", 0},
       {"truncated", R"([{"freq":1)", 0},
-      {"nesting at the cap", "[" + nested(63) + "]", 1},
-      {"nesting past the cap", "[" + nested(64) + "]", 0},
+      {"nesting at the cap", nested(64), 1},
+      {"nesting past the cap", nested(65), 0},
       {"brackets inside strings do not nest", "[{\"name\":\"" + std::string(100, '[') + "\"}]", 1},
       {"escaped quote keeps the string open", "[{\"name\":\"\\\"" + std::string(100, '{') + "\"}]", 1},
   };

@@ -222,7 +222,7 @@ TEST_F(MemoryTabTest, HeaderClicksSortAndTheSortedTitleIsHighlighted) {
   open();
   h.leave();
   h.frame(body);
-  const auto highlighted = test::bounds_of_colour(h.draw_data(), test::packed(MEMORY_TITLE_SORTED));
+  const auto highlighted = test::painted_bounds(h.draw_data(), test::packed(MEMORY_TITLE_SORTED));
   ASSERT_TRUE(highlighted.has_value());
   const ItemRect freq_title = h.item("memory_title_freq");
   EXPECT_GE(highlighted->min.x, freq_title.min.x);
@@ -241,7 +241,7 @@ TEST_F(MemoryTabTest, HeaderClicksSortAndTheSortedTitleIsHighlighted) {
   EXPECT_EQ(names_in_view(tab), (std::vector<std::string>{"C", "A", "B"}));
   h.leave();
   h.frame(body);
-  const auto now = test::bounds_of_colour(h.draw_data(), test::packed(MEMORY_TITLE_SORTED));
+  const auto now = test::painted_bounds(h.draw_data(), test::packed(MEMORY_TITLE_SORTED));
   ASSERT_TRUE(now.has_value());
   EXPECT_GE(now->min.x, h.item("memory_title_mode").min.x);
 }

@@ -83,10 +83,10 @@ TEST(Painter, OpaqueShapesDrawStraightTranslucentOnesInAPremultipliedScope) {
   EXPECT_EQ(test::count_callbacks(data, &begin_premultiplied_blend), 2);
   EXPECT_EQ(test::count_callbacks(data, ImDrawCallback_ResetRenderState), 2);
   // The premultiplied bytes go in as they are, and the rectangle keeps its place.
-  const auto box = test::bounds_of_colour(data, test::packed(pressed));
+  const auto box = test::painted_bounds(data, test::packed(pressed));
   ASSERT_TRUE(box);
-  EXPECT_NEAR(box->min.x, 10.0f, 0.6f);
-  EXPECT_NEAR(box->max.y, 30.0f, 0.6f);
+  EXPECT_NEAR(box->min.x, 10.0f, 0.001f);
+  EXPECT_NEAR(box->max.y, 30.0f, 0.001f);
   EXPECT_GT(test::count_vertices(data, test::packed(SCOPE_GRID)), 0);
   // Anti-aliasing fringes are premultiplied transparent, not the colour at alpha 0.
   EXPECT_EQ(test::count_vertices(data, test::packed(pressed) & ~IM_COL32_A_MASK), 0);

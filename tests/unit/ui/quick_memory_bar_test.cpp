@@ -204,10 +204,10 @@ TEST_F(QuickMemoryBarTest, OnlyTheSelectedVfosGroupReacts) {
 TEST_F(QuickMemoryBarTest, TheInactiveGroupIsDrawnDim) {
   build({{7, 14020000, "CW-U"}}, 0);
   const ImDrawData* data = h.draw_data();
-  const std::optional<ItemRect> dim = test::bounds_of_colour(data, test::packed(QUICK_FILL_INACTIVE));
+  const std::optional<ItemRect> dim = test::painted_bounds(data, test::packed(QUICK_FILL_INACTIVE));
   ASSERT_TRUE(dim);
-  EXPECT_NEAR(dim->min.x, h.item("qm_6").min.x, 1.0f);  // the rounded corners' fringe is not the fill
-  EXPECT_NEAR(dim->max.x, h.item("qm_10").max.x, 1.0f);
+  EXPECT_NEAR(dim->min.x, h.item("qm_6").min.x, 0.001f);
+  EXPECT_NEAR(dim->max.x, h.item("qm_10").max.x, 0.001f);
   EXPECT_EQ(test::count_vertices(data, test::packed(rgb(230, 50, 40))), 0);  // CW's colour only when active
   EXPECT_TRUE(h.shows("14.020.000"));
   EXPECT_TRUE(h.shows("EMPTY"));

@@ -380,19 +380,19 @@ TEST_F(RightPanelTest, LevelDragIsThrottledThenCommitted) {
 
 // The one control painted in `colour` has the rectangle of `name`.
 void expect_painted(const UiHarness& h, Color32 colour, std::string_view name) {
-  const std::optional<ItemRect> painted = test::bounds_of_colour(h.draw_data(), test::packed(colour));
+  const std::optional<ItemRect> painted = test::painted_bounds(h.draw_data(), test::packed(colour));
   ASSERT_TRUE(painted.has_value()) << name;
   const ItemRect r = h.item(name);
-  EXPECT_NEAR(painted->min.x, r.min.x, 1.0f) << name;
-  EXPECT_NEAR(painted->max.x, r.max.x, 1.0f) << name;
-  EXPECT_NEAR(painted->min.y, r.min.y, 1.0f) << name;
-  EXPECT_NEAR(painted->max.y, r.max.y, 1.0f) << name;
+  EXPECT_NEAR(painted->min.x, r.min.x, 0.001f) << name;
+  EXPECT_NEAR(painted->max.x, r.max.x, 0.001f) << name;
+  EXPECT_NEAR(painted->min.y, r.min.y, 0.001f) << name;
+  EXPECT_NEAR(painted->max.y, r.max.y, 0.001f) << name;
 }
 
 TEST_F(RightPanelTest, SwitchColoursFollowTheState) {
   h.move_to(ImVec2(1000.0f, 10.0f));  // hover darkens a button; keep the pointer away
   redraw();
-  EXPECT_FALSE(test::bounds_of_colour(h.draw_data(), test::packed(SWITCH_ON)).has_value());
+  EXPECT_FALSE(test::painted_bounds(h.draw_data(), test::packed(SWITCH_ON)).has_value());
   const struct {
     bool cat::RadioState::*flag;
     const char* name;

@@ -176,7 +176,7 @@ class ScopeViewDrawn : public ::testing::Test {
     });
   }
   ItemRect area() const { return h.item("scope_spectrum"); }
-  std::optional<ItemRect> bounds(Color32 c) const { return test::bounds_of_colour(h.draw_data(), test::packed(c)); }
+  std::optional<ItemRect> bounds(Color32 c) const { return test::painted_bounds(h.draw_data(), test::packed(c)); }
   int vertices(Color32 c) const { return test::count_vertices(h.draw_data(), test::packed(c)); }
 };
 
@@ -245,8 +245,8 @@ TEST_F(ScopeViewDrawn, PaintsBackgroundGridLabelsCurveAndMarker) {
 
   const std::optional<ItemRect> grid = bounds(SCOPE_GRID);
   ASSERT_TRUE(grid);
-  EXPECT_NEAR(grid->min.y, s.min.y, 1.0);
-  EXPECT_NEAR(grid->max.y, s.max.y, 1.0);
+  EXPECT_NEAR(grid->min.y, s.min.y, 0.001);
+  EXPECT_NEAR(grid->max.y, s.max.y + 1.0f, 0.001);  // the bottom line lies on the pixel row below the edge
   for (const char* label : {"-20", "-40", "-60", "-80", "-100", "-120"}) EXPECT_TRUE(h.shows(label)) << label;
   EXPECT_FALSE(h.shows("-140"));
 
@@ -263,18 +263,18 @@ TEST_F(ScopeViewDrawn, PaintsBackgroundGridLabelsCurveAndMarker) {
 
   const std::optional<ItemRect> outline = bounds(rgb(0, 255, 0));
   ASSERT_TRUE(outline);
-  EXPECT_NEAR(outline->min.y, mid, 1.5);
-  EXPECT_NEAR(outline->max.y, mid, 1.5);
+  EXPECT_NEAR(outline->min.y, mid - 0.75f, 0.001);  // 1.5 pt wide
+  EXPECT_NEAR(outline->max.y, mid + 0.75f, 0.001);
 
   // Marker: 12 wide, 8 tall, its tip 14 below the top edge, its line down to the bottom edge
-  // (anti-aliasing insets the solid vertices by up to a point at the sharp corners).
+  // (a line ends half a point below its end point, on the pixel's centre).
   const std::optional<ItemRect> marker = bounds(SCOPE_CENTRE_MARKER);
   ASSERT_TRUE(marker);
   const float cx = s.min.x + 400.0f;
-  EXPECT_NEAR(marker->min.x, cx - 6.0f, 1.5);
-  EXPECT_NEAR(marker->max.x, cx + 6.0f, 1.5);
-  EXPECT_NEAR(marker->min.y, s.min.y + 6.0f, 1.0);
-  EXPECT_NEAR(marker->max.y, s.max.y, 1.5);
+  EXPECT_NEAR(marker->min.x, cx - 6.0f, 0.001);
+  EXPECT_NEAR(marker->max.x, cx + 6.0f, 0.001);
+  EXPECT_NEAR(marker->min.y, s.min.y + 6.0f, 0.001);
+  EXPECT_NEAR(marker->max.y, s.max.y + 0.5f, 0.001);
 }
 
 TEST_F(ScopeViewDrawn, TheWaterfallShowsTheCropsColumnsNewestRowOnTop) {

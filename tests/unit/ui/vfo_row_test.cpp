@@ -195,19 +195,19 @@ TEST_F(VfoRowTest, ActiveBlockInFullColourInactiveDimmed) {
   const ItemRect b_label = h.item("vfo_b_label");
   const ItemRect b_block = h.item("vfo_b");
 
-  const std::optional<ItemRect> full_badge = test::bounds_of_colour(data, test::packed(rgb(40, 140, 240)));
+  const std::optional<ItemRect> full_badge = test::painted_bounds(data, test::packed(rgb(40, 140, 240)));
   ASSERT_TRUE(full_badge);
-  EXPECT_GE(full_badge->min.x, a_label.min.x);
-  EXPECT_LE(full_badge->max.x, a_label.max.x);
+  EXPECT_GE(full_badge->min.x, a_label.min.x - 0.001f);
+  EXPECT_LE(full_badge->max.x, a_label.max.x + 0.001f);
 
-  const std::optional<ItemRect> dim_badge = test::bounds_of_colour(data, test::packed({149, 149, 149, 77}));
+  const std::optional<ItemRect> dim_badge = test::painted_bounds(data, test::packed({149, 149, 149, 77}));
   ASSERT_TRUE(dim_badge);
-  EXPECT_GE(dim_badge->min.x, b_label.min.x);
-  EXPECT_LE(dim_badge->max.x, b_label.max.x);
-  EXPECT_GE(dim_badge->min.y, (b_label.min.y + b_label.max.y) * 0.5f - 1.0f);  // the lower half
+  EXPECT_GE(dim_badge->min.x, b_label.min.x - 0.001f);
+  EXPECT_LE(dim_badge->max.x, b_label.max.x + 0.001f);
+  EXPECT_GE(dim_badge->min.y, (b_label.min.y + b_label.max.y) * 0.5f - 0.001f);  // the lower half
 
   for (const Color32 grey : {VFO_DIGITS_INACTIVE, VFO_MODE_TEXT_INACTIVE}) {
-    const std::optional<ItemRect> text = test::bounds_of_colour(data, test::packed(grey));
+    const std::optional<ItemRect> text = test::painted_bounds(data, test::packed(grey));
     ASSERT_TRUE(text);
     EXPECT_GE(text->min.x, b_block.min.x);
   }

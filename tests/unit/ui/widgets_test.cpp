@@ -298,30 +298,37 @@ TEST(HorizontalMeter, FillFollowsTheClampedFraction) {
   const struct {
     float fraction;
     float share;  // of the bar's width; negative: no fill painted
-  } cases[] = {{0.0f, -1}, {1.5f, 1.0f}, {-1.0f, -1}, {nan, -1}, {0.5f, 0.5f}};
+  } cases[] = {{0.0f, -1}, {1.5f, 1.0f}, {-1.0f, -1}, {nan, -1}, {0.5f, 0.5f}, {0.3f, 0.3f}};
+  constexpr float exact = 0.01f;  // painted edges carry no anti-aliasing error
   for (const auto& c : cases) {
     UiHarness h;
     h.frame([&] { draw_horizontal_meter("PO", "50 W", c.fraction, h.fonts()); });
-    const auto track = test::bounds_of_colour(h.draw_data(), test::packed(METER_TRACK));
+    const auto track = test::painted_bounds(h.draw_data(), test::packed(METER_TRACK));
     ASSERT_TRUE(track);
     const float s = ImGui::GetStyle().ItemSpacing.x;
     const float bar_width = DESIGN_WIDTH - 16.0f - 40.0f - s - 45.0f - s;
-    EXPECT_NEAR(track->max.x - track->min.x, bar_width, 1.0f);
-    EXPECT_NEAR(track->max.y - track->min.y, 10.0f, 1.0f);
+    EXPECT_NEAR(track->min.x, 8.0f + 40.0f + s, exact);
+    EXPECT_NEAR(track->max.x - track->min.x, bar_width, exact);
+    EXPECT_NEAR(track->max.y - track->min.y, 10.0f, exact);
 
-    const auto fill = test::bounds_of_colour(h.draw_data(), test::packed(METER_FILL));
+    const auto fill = test::painted_bounds(h.draw_data(), test::packed(METER_FILL));
     if (c.share < 0) {
       EXPECT_FALSE(fill) << c.fraction;
     } else {
       ASSERT_TRUE(fill) << c.fraction;
-      EXPECT_NEAR(fill->max.x - fill->min.x, c.share * bar_width, 1.0f);
+      EXPECT_NEAR(fill->min.x, track->min.x, exact) << c.fraction;
+      EXPECT_NEAR(fill->max.x, track->min.x + c.share * (track->max.x - track->min.x), exact) << c.fraction;
+      EXPECT_NEAR(fill->min.y, track->min.y, exact) << c.fraction;
+      EXPECT_NEAR(fill->max.y, track->max.y, exact) << c.fraction;
     }
-    // Four ticks below the bar, the last on its right edge (anti-aliased lines spread 1.5 either way).
-    const auto ticks = test::bounds_of_colour(h.draw_data(), test::packed(METER_TICK));
+    // Four 1 pt ticks below the bar, the first at a quarter, the last on its right edge; ImGui
+    // centres a line on the pixel half a point right of and below its end points.
+    const auto ticks = test::painted_bounds(h.draw_data(), test::packed(METER_TICK));
     ASSERT_TRUE(ticks);
-    EXPECT_NEAR(ticks->min.x, track->min.x + 0.25f * bar_width, 2.0f);
-    EXPECT_NEAR(ticks->max.x, track->max.x, 3.0f);
-    EXPECT_NEAR(ticks->max.y, track->max.y + 4.0f, 1.5f);
+    EXPECT_NEAR(ticks->min.x, track->min.x + 0.25f * bar_width, exact);
+    EXPECT_NEAR(ticks->max.x, track->max.x + 1.0f, exact);
+    EXPECT_NEAR(ticks->min.y, track->max.y + 0.5f, exact);
+    EXPECT_NEAR(ticks->max.y, track->max.y + 4.5f, exact);
   }
 }
 
