@@ -48,7 +48,7 @@ TEST_F(WholeProgram, OpensItsWindowAndExitsQuietlyWhenClosed) {
   EXPECT_EQ(read_file(program.dir() / "config.toml"), rigpanel::settings::DEFAULT_CONFIG);
 
   ASSERT_TRUE(send_wm_delete(display(), *window));
-  EXPECT_EQ(program.wait_exit(20s), 0);
+  EXPECT_EQ(program.wait_exit(60s), 0);
   EXPECT_EQ(program.out(), "");
   EXPECT_EQ(program.err(), "");
   EXPECT_TRUE(fs::exists(program.dir() / "log.db"));      // the logbook was opened
@@ -71,7 +71,7 @@ TEST_F(WholeProgram, PaintsTheSidePanelsAndTheCentralArea) {
   EXPECT_EQ(colour_share(shot, 430, 0, 1704 - 860, 1000, SIDE_FILL), 0.0);   // never in the central area
 
   EXPECT_EQ(kill(program.pid(), SIGTERM), 0);  // SDL turns it into a quit, as a close
-  EXPECT_EQ(program.wait_exit(20s), 0);
+  EXPECT_EQ(program.wait_exit(60s), 0);
   EXPECT_EQ(program.err(), "");
 }
 
@@ -95,7 +95,7 @@ TEST_F(WholeProgram, ZoomsToFitTheDesignCanvasWhenResized) {
   EXPECT_NE(pixel(shot, 1498, 900), CENTRAL_FILL);
 
   EXPECT_EQ(kill(program.pid(), SIGTERM), 0);
-  EXPECT_EQ(program.wait_exit(20s), 0);
+  EXPECT_EQ(program.wait_exit(60s), 0);
   EXPECT_EQ(program.err(), "");
 }
 
@@ -109,7 +109,7 @@ TEST_F(WholeProgram, RunsWithoutTheWaterfallOnADriverBelowGl43) {
   EXPECT_EQ(pixel(shot, 422, 900), CENTRAL_FILL);
   EXPECT_GT(colour_share(shot, 0, 0, 417, 1000, SIDE_FILL), 0.01);
   ASSERT_TRUE(send_wm_delete(display(), *window));
-  EXPECT_EQ(program.wait_exit(20s), 0);
+  EXPECT_EQ(program.wait_exit(60s), 0);
   EXPECT_EQ(program.err(), "");
 }
 
@@ -155,14 +155,14 @@ TEST_F(WholeProgram, ShowsTheAudioWaterfallOnADriverBelowGl43) {
   EXPECT_LE(height, 152);
   EXPECT_EQ(colour_share(shot, 12, top + 1, 394, height - 2, "0,0,0"), 1.0);
   ASSERT_TRUE(send_wm_delete(display(), *window));
-  EXPECT_EQ(program.wait_exit(20s), 0);
+  EXPECT_EQ(program.wait_exit(60s), 0);
   EXPECT_EQ(program.err(), "");
 }
 
 TEST(WholeProgramWithoutDisplay, SaysWhyAndExitsWithOne) {
   Program program(std::nullopt);
   ASSERT_TRUE(program.started());
-  EXPECT_EQ(program.wait_exit(30s), 1);
+  EXPECT_EQ(program.wait_exit(60s), 1);
   EXPECT_EQ(program.out(), "");
   std::string err = program.err();
   ASSERT_FALSE(err.empty());

@@ -15,7 +15,6 @@ struct OffscreenGl::Egl {
   void* library = nullptr;
   EGLDisplay display = EGL_NO_DISPLAY;
   EGLContext context = EGL_NO_CONTEXT;
-  decltype(&eglTerminate) terminate = nullptr;
   decltype(&eglDestroyContext) destroy_context = nullptr;
   decltype(&eglMakeCurrent) make_current = nullptr;
 
@@ -31,10 +30,9 @@ struct OffscreenGl::Egl {
     auto initialize = load<decltype(&eglInitialize)>("eglInitialize");
     auto bind_api = load<decltype(&eglBindAPI)>("eglBindAPI");
     auto create_context = load<decltype(&eglCreateContext)>("eglCreateContext");
-    terminate = load<decltype(&eglTerminate)>("eglTerminate");
     destroy_context = load<decltype(&eglDestroyContext)>("eglDestroyContext");
     make_current = load<decltype(&eglMakeCurrent)>("eglMakeCurrent");
-    if (!get_proc || !initialize || !bind_api || !create_context || !terminate || !destroy_context || !make_current) {
+    if (!get_proc || !initialize || !bind_api || !create_context || !destroy_context || !make_current) {
       return "libEGL lacks a core entry point";
     }
     auto platform_display =
@@ -56,8 +54,9 @@ struct OffscreenGl::Egl {
       make_current(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
       destroy_context(display, context);
     }
-    if (display != EGL_NO_DISPLAY && terminate != nullptr) terminate(display);
-    // The library stays loaded: Mesa keeps threads and atexit handlers of its own.
+    // Neither the display is terminated nor the library closed: a terminated display lets Mesa unload
+    // its driver, whose remaining allocations then show as leaks from an unknown module that no
+    // suppression can name. The next fixture initialises the same display again.
   }
 };
 

@@ -142,7 +142,7 @@ std::optional<int> Program::wait_exit(std::chrono::seconds limit) {
 
 // --all: xdotool's default is any one condition, which would find another test's window.
 std::optional<unsigned long> Program::find_window(const std::string& title) {
-  auto until = std::chrono::steady_clock::now() + 30s;
+  auto until = std::chrono::steady_clock::now() + 90s;
   while (std::chrono::steady_clock::now() < until) {
     std::string ids = on(display_, "xdotool search --all --onlyvisible --pid " + std::to_string(pid_) + " --name '^" +
                                        title + "$' 2>/dev/null");

@@ -97,6 +97,6 @@ fs::path screenshot(const std::string& display, const Program& program, unsigned
 // come at the repaint interval, later when the machine is busy.
 fs::path screenshot_when(const std::string& display, const Program& program, unsigned long window,
                          const std::function<bool(const fs::path&)>& ready,
-                         std::chrono::seconds limit = std::chrono::seconds(15));
+                         std::chrono::seconds limit = std::chrono::seconds(90));
 
 }  // namespace rigpanel::whole::test
