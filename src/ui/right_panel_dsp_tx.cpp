@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "ui/modes.h"
+#include "modes/modes.h"
 #include "ui/right_panel_groups.h"
 #include "ui/right_panel_style.h"
 #include "ui/right_panel_values.h"

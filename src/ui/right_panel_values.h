@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/modes.h"
+#include "modes/modes.h"
 
 namespace rigpanel::ui {
 

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <vector>
 
+#include "modes/modes.h"
 #include "support/ui/harness.h"
-#include "ui/modes.h"
 #include "ui/paint.h"
 
 namespace rigpanel::ui {

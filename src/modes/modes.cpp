@@ -1,4 +1,4 @@
-#include "ui/modes.h"
+#include "modes/modes.h"
 
 #include <nlohmann/json.hpp>
 
