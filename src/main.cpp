@@ -8,7 +8,7 @@
 #include "app/channel.h"
 #include "app/logging.h"
 #include "cat/manager.h"
-#include "cat/waterfall_reader.h"
+#include "scope/waterfall_reader.h"
 #include "settings/settings.h"
 #include "ui/app.h"
 #include "ui/shell.h"

@@ -1,6 +1,6 @@
 // The bridge's library layer on this machine: a missing library and a library without the bridge's
 // calls both fail the open with a text that says so, and the reader on the real layer keeps retrying.
-#include "cat/spi_bridge.h"
+#include "scope/spi_bridge.h"
 
 #include <dlfcn.h>
 #include <gmock/gmock.h>
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "cat/waterfall_reader.h"
+#include "scope/waterfall_reader.h"
 #include "support/cat/log_capture.h"
 #include "support/cat/manual_clock.h"
 
@@ -87,7 +87,7 @@ TEST(Ft4222BridgeTest, WithoutTheVendorLibraryTheReaderRetriesEveryTwoSeconds) {
 
 #ifdef RIGPANEL_FAKE_FT4222_LIBRARY
 // The whole path through dlopen and the declared signatures, against a stand-in library built from
-// tests/support/cat/fake_ft4222.c (RIGPANEL_FAKE_FT4222_LIBRARY is its absolute path).
+// tests/support/scope/fake_ft4222.c (RIGPANEL_FAKE_FT4222_LIBRARY is its absolute path).
 class FakeLibraryTest : public ::testing::Test {
  protected:
   void SetUp() override {

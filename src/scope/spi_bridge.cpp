@@ -1,4 +1,4 @@
-#include "cat/spi_bridge.h"
+#include "scope/spi_bridge.h"
 
 #include <dlfcn.h>
 

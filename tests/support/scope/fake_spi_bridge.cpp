@@ -1,4 +1,4 @@
-#include "support/cat/fake_spi_bridge.h"
+#include "support/scope/fake_spi_bridge.h"
 
 #include <algorithm>
 #include <utility>

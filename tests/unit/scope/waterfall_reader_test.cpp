@@ -1,6 +1,6 @@
 // The scope reader's loop against an in-memory bridge and a manual clock: the set-up calls and their
 // arguments, the frames it sends, and what every failure closes, logs and waits.
-#include "cat/waterfall_reader.h"
+#include "scope/waterfall_reader.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -13,9 +13,9 @@
 #include <thread>
 #include <vector>
 
-#include "support/cat/fake_spi_bridge.h"
 #include "support/cat/log_capture.h"
 #include "support/cat/manual_clock.h"
+#include "support/scope/fake_spi_bridge.h"
 
 namespace rigpanel::cat::waterfall_reader {
 namespace {

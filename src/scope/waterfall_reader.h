@@ -16,7 +16,7 @@
 
 #include "app/channel.h"
 #include "cat/clock.h"
-#include "cat/spi_bridge.h"
+#include "scope/spi_bridge.h"
 
 namespace spdlog {
 class logger;

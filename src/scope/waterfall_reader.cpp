@@ -1,4 +1,4 @@
-#include "cat/waterfall_reader.h"
+#include "scope/waterfall_reader.h"
 
 #include <algorithm>
 #include <utility>

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cat/spi_bridge.h"
+#include "scope/spi_bridge.h"
 
 namespace rigpanel::cat::test {
 
