@@ -23,13 +23,13 @@
 #include "graphics/renderer.h"
 #include "scope/waterfall_reader.h"
 #include "settings/settings.h"
-#include "ui/fonts.h"
 #include "ui/left_panel.h"
 #include "ui/quick_memory_bar.h"
 #include "ui/shell.h"
 #include "ui/tabs/console.h"
 #include "ui/tabs/log.h"
 #include "ui/tabs/memory.h"
+#include "ui/widgets/fonts.h"
 
 namespace rigpanel::ui {
 

@@ -12,7 +12,7 @@
 #include <span>
 #include <vector>
 
-#include "ui/paint.h"
+#include "ui/widgets/paint.h"
 
 namespace rigpanel::ui {
 

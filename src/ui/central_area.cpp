@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/paint.h"
 #include "ui/update.h"
+#include "ui/widgets/paint.h"
 
 namespace rigpanel::ui {
 namespace {

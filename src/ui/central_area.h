@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "ui/app.h"
-#include "ui/frame_context.h"
 #include "ui/panels.h"
+#include "ui/widgets/frame_context.h"
 
 namespace rigpanel::ui {
 

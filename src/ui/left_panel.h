@@ -11,8 +11,8 @@
 
 #include "cat/commands.h"
 #include "ui/af_waterfall_texture.h"
-#include "ui/frame_context.h"
-#include "ui/paint.h"
+#include "ui/widgets/frame_context.h"
+#include "ui/widgets/paint.h"
 
 namespace rigpanel::ui {
 

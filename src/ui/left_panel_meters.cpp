@@ -10,8 +10,8 @@
 #include "ui/left_panel.h"
 #include "ui/left_panel_parts.h"
 #include "ui/left_panel_style.h"
-#include "ui/widgets.h"
-#include "ui/widgets_layout.h"
+#include "ui/widgets/controls.h"
+#include "ui/widgets/layout.h"
 
 namespace rigpanel::ui {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The groups of the left panel that live in left_panel_meters.cpp, for left_panel.cpp.
 #include "cat/radio_state.h"
-#include "ui/fonts.h"
-#include "ui/paint.h"
+#include "ui/widgets/fonts.h"
+#include "ui/widgets/paint.h"
 
 namespace rigpanel::ui::left_panel_parts {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Colours and design metrics (points) of the left panel and its audio displays.
-#include "ui/paint.h"
+#include "ui/widgets/paint.h"
 
 namespace rigpanel::ui::left_panel_style {
 

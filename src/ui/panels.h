@@ -9,8 +9,8 @@
 #include <imgui.h>
 
 #include "ui/app.h"
-#include "ui/frame_context.h"
-#include "ui/paint.h"
+#include "ui/widgets/frame_context.h"
+#include "ui/widgets/paint.h"
 
 namespace rigpanel::ui {
 

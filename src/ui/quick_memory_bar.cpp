@@ -9,12 +9,12 @@
 
 #include "app/logging.h"
 #include "settings/quick_memory_save.h"
-#include "ui/keyboard_focus.h"
 #include "ui/panels.h"
 #include "ui/quick_memory_bar_style.h"
 #include "ui/vfo_row.h"
-#include "ui/widgets.h"
-#include "ui/widgets_layout.h"
+#include "ui/widgets/controls.h"
+#include "ui/widgets/keyboard_focus.h"
+#include "ui/widgets/layout.h"
 
 namespace rigpanel::ui {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 // Colours and design metrics (points) of the quick-memory bar.
-#include "ui/paint.h"
+#include "ui/widgets/paint.h"
 
 namespace rigpanel::ui {
 

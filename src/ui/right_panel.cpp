@@ -10,7 +10,7 @@
 #include "ui/right_panel_groups.h"
 #include "ui/right_panel_style.h"
 #include "ui/right_panel_values.h"
-#include "ui/widgets_layout.h"
+#include "ui/widgets/layout.h"
 
 namespace rigpanel::ui {
 namespace {

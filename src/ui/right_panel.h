@@ -13,8 +13,8 @@
 #include "cat/commands.h"
 #include "cat/radio_state.h"
 #include "settings/settings.h"
-#include "ui/frame_context.h"
-#include "ui/paint.h"
+#include "ui/widgets/frame_context.h"
+#include "ui/widgets/paint.h"
 
 namespace rigpanel::ui {
 

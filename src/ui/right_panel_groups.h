@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "ui/right_panel.h"
-#include "ui/widgets.h"
+#include "ui/widgets/controls.h"
 
 namespace rigpanel::ui {
 

@@ -10,8 +10,8 @@
 #include "ui/right_panel_style.h"
 #include "ui/right_panel_values.h"
 #include "ui/update.h"
-#include "ui/value_button.h"
-#include "ui/widgets_layout.h"
+#include "ui/widgets/layout.h"
+#include "ui/widgets/value_button.h"
 
 namespace rigpanel::ui {
 namespace {

@@ -7,10 +7,10 @@
 #include <array>
 #include <cmath>
 
-#include "ui/keyboard_focus.h"
 #include "ui/right_panel_groups.h"
 #include "ui/right_panel_style.h"
-#include "ui/widgets_layout.h"
+#include "ui/widgets/keyboard_focus.h"
+#include "ui/widgets/layout.h"
 
 namespace rigpanel::ui {
 namespace {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/fonts.h"
 #include "ui/panels.h"
 #include "ui/scope_view_style.h"
-#include "ui/widgets.h"
+#include "ui/widgets/controls.h"
+#include "ui/widgets/fonts.h"
 
 namespace rigpanel::ui {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/paint.h"
+#include "ui/widgets/paint.h"
 
 namespace rigpanel::ui {
 

@@ -2,7 +2,7 @@
 // Colours and design metrics of the SPECTRUM tab's scope view (points of the design canvas).
 #include <array>
 
-#include "ui/paint.h"
+#include "ui/widgets/paint.h"
 
 namespace rigpanel::ui {
 

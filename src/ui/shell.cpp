@@ -12,9 +12,9 @@
 #include <climits>
 
 #include "cat/clock.h"
-#include "ui/keyboard_focus.h"
 #include "ui/repaint_pacer.h"
 #include "ui/sdl_log.h"
+#include "ui/widgets/keyboard_focus.h"
 
 namespace rigpanel::ui {
 namespace {

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "ui/frame_context.h"
+#include "ui/widgets/frame_context.h"
 
 struct ImGuiContext;
 

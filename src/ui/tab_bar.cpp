@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "ui/keyboard_focus.h"
 #include "ui/panels.h"
 #include "ui/tab_bar_style.h"
-#include "ui/widgets.h"
-#include "ui/widgets_layout.h"
+#include "ui/widgets/controls.h"
+#include "ui/widgets/keyboard_focus.h"
+#include "ui/widgets/layout.h"
 
 namespace rigpanel::ui {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "app/channel.h"
 #include "cat/radio_state.h"
-#include "ui/paint.h"
+#include "ui/widgets/paint.h"
 
 namespace rigpanel::ui {
 

@@ -6,12 +6,12 @@
 #include <cmath>
 #include <string>
 
-#include "ui/fonts.h"
-#include "ui/keyboard_focus.h"
 #include "ui/tabs/log_format.h"
 #include "ui/vfo_row_style.h"
-#include "ui/widgets.h"
-#include "ui/widgets_layout.h"
+#include "ui/widgets/controls.h"
+#include "ui/widgets/fonts.h"
+#include "ui/widgets/keyboard_focus.h"
+#include "ui/widgets/layout.h"
 
 namespace rigpanel::ui {
 namespace {

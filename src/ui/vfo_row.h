@@ -10,9 +10,9 @@
 #include "app/channel.h"
 #include "cat/commands.h"
 #include "cat/radio_state.h"
-#include "ui/frame_context.h"
-#include "ui/paint.h"
 #include "ui/panels.h"
+#include "ui/widgets/frame_context.h"
+#include "ui/widgets/paint.h"
 
 namespace rigpanel::ui {
 

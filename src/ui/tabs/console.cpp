@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "ui/fonts.h"
+#include "ui/widgets/fonts.h"
 
 namespace rigpanel::ui::tabs::console {
 namespace {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/channel.h"
-#include "ui/paint.h"
+#include "ui/widgets/paint.h"
 
 struct ImFont;
 

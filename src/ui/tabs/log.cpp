@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "logbook/country_lookup.h"
-#include "ui/fonts.h"
 #include "ui/tabs/log_cells.h"
 #include "ui/tabs/log_format.h"
+#include "ui/widgets/fonts.h"
 
 namespace rigpanel::ui::tabs::log {
 namespace {

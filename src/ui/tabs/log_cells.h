@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/paint.h"
+#include "ui/widgets/paint.h"
 
 namespace rigpanel::ui::tabs::log {
 

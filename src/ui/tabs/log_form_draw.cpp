@@ -7,11 +7,11 @@
 #include <cmath>
 #include <optional>
 
-#include "ui/paint.h"
 #include "ui/tabs/log_cells.h"
 #include "ui/tabs/log_form.h"
 #include "ui/tabs/log_format.h"
-#include "ui/widgets.h"
+#include "ui/widgets/controls.h"
+#include "ui/widgets/paint.h"
 
 namespace rigpanel::ui::tabs::log {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 
-#include "ui/widgets.h"
+#include "ui/widgets/controls.h"
 
 namespace rigpanel::ui::tabs::log {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "ui/tabs/log_table.h"
-#include "ui/keyboard_focus.h"
-#include "ui/widgets.h"
+#include "ui/widgets/controls.h"
+#include "ui/widgets/keyboard_focus.h"
 
 namespace rigpanel::ui::tabs::log {
 namespace {

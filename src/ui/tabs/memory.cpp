@@ -12,14 +12,14 @@
 
 #include <fmt/format.h>
 
-#include "ui/fonts.h"
-#include "ui/keyboard_focus.h"
 #include "ui/panels.h"
 #include "ui/tabs/log_cells.h"
 #include "ui/tabs/log_format.h"
 #include "ui/tabs/memory_style.h"
-#include "ui/widgets.h"
-#include "ui/widgets_layout.h"
+#include "ui/widgets/controls.h"
+#include "ui/widgets/fonts.h"
+#include "ui/widgets/keyboard_focus.h"
+#include "ui/widgets/layout.h"
 
 namespace rigpanel::ui::tabs::memory {
 namespace {

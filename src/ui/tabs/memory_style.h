@@ -1,6 +1,6 @@
 #pragma once
 // Colours and design metrics of the MEMORY tab (points of the design canvas).
-#include "ui/paint.h"
+#include "ui/widgets/paint.h"
 
 namespace rigpanel::ui::tabs::memory {
 

@@ -10,7 +10,7 @@
 
 #include "modes/modes.h"
 #include "support/ui/harness.h"
-#include "ui/paint.h"
+#include "ui/widgets/paint.h"
 
 namespace rigpanel::ui {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <string_view>
 
-#include "ui/fonts.h"
-#include "ui/widgets.h"
+#include "ui/widgets/controls.h"
+#include "ui/widgets/fonts.h"
 
 namespace rigpanel::ui {
 

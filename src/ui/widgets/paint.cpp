@@ -1,4 +1,4 @@
-#include "ui/paint.h"
+#include "ui/widgets/paint.h"
 
 #ifndef GL_GLEXT_PROTOTYPES
 #define GL_GLEXT_PROTOTYPES 1

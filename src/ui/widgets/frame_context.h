@@ -7,7 +7,7 @@
 #include <chrono>
 #include <optional>
 
-#include "ui/input.h"
+#include "ui/widgets/input.h"
 
 namespace rigpanel::ui {
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <string_view>
 
-#include "ui/fonts.h"
-#include "ui/input.h"
-#include "ui/paint.h"
+#include "ui/widgets/fonts.h"
+#include "ui/widgets/input.h"
+#include "ui/widgets/paint.h"
 
 namespace rigpanel::ui {
 

@@ -4,7 +4,7 @@
 // shown, so the painted controls paint one themselves.
 #include <imgui.h>
 
-#include "ui/input.h"
+#include "ui/widgets/input.h"
 
 namespace rigpanel::ui {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/widgets.h"
-#include "ui/widgets_layout.h"
+#include "ui/widgets/controls.h"
+#include "ui/widgets/layout.h"
 
 namespace rigpanel::ui {
 namespace {

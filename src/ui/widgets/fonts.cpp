@@ -1,4 +1,4 @@
-#include "ui/fonts.h"
+#include "ui/widgets/fonts.h"
 
 #include <imgui.h>
 
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "ui/embedded_fonts.h"
+#include "ui/widgets/embedded_fonts.h"
 
 namespace rigpanel::ui {
 namespace {

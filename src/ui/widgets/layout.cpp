@@ -1,4 +1,4 @@
-#include "ui/widgets_layout.h"
+#include "ui/widgets/layout.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,10 +2,10 @@
 // The right panel's painted two-line button, and the gesture rule of its cycling controls.
 #include <string_view>
 
-#include "ui/fonts.h"
-#include "ui/input.h"
-#include "ui/paint.h"
-#include "ui/widgets.h"
+#include "ui/widgets/controls.h"
+#include "ui/widgets/fonts.h"
+#include "ui/widgets/input.h"
+#include "ui/widgets/paint.h"
 
 namespace rigpanel::ui {
 

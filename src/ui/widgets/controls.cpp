@@ -1,4 +1,4 @@
-#include "ui/widgets.h"
+#include "ui/widgets/controls.h"
 
 #include <imgui_stdlib.h>
 
@@ -6,8 +6,8 @@
 #include <cmath>
 #include <string>
 
-#include "ui/keyboard_focus.h"
-#include "ui/widgets_layout.h"
+#include "ui/widgets/keyboard_focus.h"
+#include "ui/widgets/layout.h"
 
 namespace rigpanel::ui {
 namespace {

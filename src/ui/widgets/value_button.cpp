@@ -1,8 +1,8 @@
-#include "ui/value_button.h"
+#include "ui/widgets/value_button.h"
 
-#include "ui/keyboard_focus.h"
 #include "ui/right_panel_style.h"
-#include "ui/widgets_layout.h"
+#include "ui/widgets/keyboard_focus.h"
+#include "ui/widgets/layout.h"
 
 namespace rigpanel::ui {
 

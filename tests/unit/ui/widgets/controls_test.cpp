@@ -1,4 +1,4 @@
-#include "ui/widgets.h"
+#include "ui/widgets/controls.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // needs no global, and a context without one (production) costs note_item a scan of an empty list.
 #include <imgui_internal.h>
 
-#include "ui/widgets.h"
+#include "ui/widgets/controls.h"
 
 namespace rigpanel::ui {
 namespace {

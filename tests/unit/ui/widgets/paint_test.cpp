@@ -1,4 +1,4 @@
-#include "ui/paint.h"
+#include "ui/widgets/paint.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/input.h"
+#include "ui/widgets/input.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/value_button.h"
+#include "ui/widgets/value_button.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/keyboard_focus.h"
+#include "ui/widgets/keyboard_focus.h"
 
 #include <imgui_internal.h>
 
