@@ -10,8 +10,8 @@
 #include "cat/manager.h"
 #include "scope/waterfall_reader.h"
 #include "settings/settings.h"
-#include "ui/app.h"
-#include "ui/shell.h"
+#include "ui/shell/app.h"
+#include "ui/shell/window.h"
 
 namespace {
 

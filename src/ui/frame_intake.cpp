@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "graphics/renderer.h"
-#include "ui/panels.h"
+#include "ui/shell/panels.h"
 
 namespace rigpanel::ui {
 

@@ -4,14 +4,14 @@
 // The ring holds WATERFALL_ROWS rows of RF_BINS level bytes and is never shifted: each new row goes
 // one row up (wrapping from 0 to 999) and `head` names the newest, so row head + k holds the line
 // k frames older. The GPU colours from head downwards (graphics/renderer.h); intake_radio_frames
-// (ui/panels.h) drains the channel, runs intake_batch and then recolours once for the whole batch.
+// (ui/shell/panels.h) drains the channel, runs intake_batch and then recolours once for the whole batch.
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <span>
 
-#include "ui/app.h"
+#include "ui/shell/app.h"
 
 namespace rigpanel::ui {
 

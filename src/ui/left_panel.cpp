@@ -16,11 +16,11 @@
 
 #include <fmt/format.h>
 
-#include "ui/app.h"
 #include "ui/audio_scope.h"
 #include "ui/left_panel_parts.h"
 #include "ui/left_panel_style.h"
-#include "ui/panels.h"
+#include "ui/shell/app.h"
+#include "ui/shell/panels.h"
 #include "ui/widgets/controls.h"
 #include "ui/widgets/layout.h"
 

@@ -9,8 +9,8 @@
 
 #include "app/logging.h"
 #include "settings/quick_memory_save.h"
-#include "ui/panels.h"
 #include "ui/quick_memory_bar_style.h"
+#include "ui/shell/panels.h"
 #include "ui/vfo_row.h"
 #include "ui/widgets/controls.h"
 #include "ui/widgets/keyboard_focus.h"

@@ -5,11 +5,11 @@
 
 #include <algorithm>
 
-#include "ui/app.h"
-#include "ui/panels.h"
 #include "ui/right_panel_groups.h"
 #include "ui/right_panel_style.h"
 #include "ui/right_panel_values.h"
+#include "ui/shell/app.h"
+#include "ui/shell/panels.h"
 #include "ui/widgets/layout.h"
 
 namespace rigpanel::ui {

@@ -9,7 +9,7 @@
 #include "ui/right_panel_groups.h"
 #include "ui/right_panel_style.h"
 #include "ui/right_panel_values.h"
-#include "ui/update.h"
+#include "ui/shell/update.h"
 #include "ui/widgets/layout.h"
 #include "ui/widgets/value_button.h"
 

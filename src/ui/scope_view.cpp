@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/panels.h"
 #include "ui/scope_view_style.h"
+#include "ui/shell/panels.h"
 #include "ui/widgets/controls.h"
 #include "ui/widgets/fonts.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The SPECTRUM tab: the smoothed RF spectrum over a dB grid with a centre marker, a 2-point separator,
 // and the GPU-coloured RF waterfall below, its columns aligned with the spectrum's bins.
-// draw_scope_view (ui/panels.h) paints it; the arithmetic is here so that it can be checked alone.
+// draw_scope_view (ui/shell/panels.h) paints it; the arithmetic is here so that it can be checked alone.
 #include <imgui.h>
 
 #include <cstdint>

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/app.h"
-#include "ui/panels.h"
+#include "ui/shell/app.h"
+#include "ui/shell/panels.h"
 
 namespace rigpanel::ui {
 namespace {

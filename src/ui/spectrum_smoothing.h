@@ -5,7 +5,7 @@
 // Scope levels are inverted bytes (lower is stronger): a raw value below the smoothed one is a
 // stronger signal and follows at the attack rate, a weaker one fades at the decay rate. The S-meter is
 // in dBm (higher is stronger) and has rates of its own, untouched by the radio's scope speed.
-// smooth_scope_spectra (ui/panels.h) runs all three once a frame.
+// smooth_scope_spectra (ui/shell/panels.h) runs all three once a frame.
 #include <array>
 #include <chrono>
 #include <cstdint>

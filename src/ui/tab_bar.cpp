@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "ui/panels.h"
+#include "ui/shell/panels.h"
 #include "ui/tab_bar_style.h"
 #include "ui/widgets/controls.h"
 #include "ui/widgets/keyboard_focus.h"

@@ -10,7 +10,7 @@
 #include "app/channel.h"
 #include "cat/commands.h"
 #include "cat/radio_state.h"
-#include "ui/panels.h"
+#include "ui/shell/panels.h"
 #include "ui/widgets/frame_context.h"
 #include "ui/widgets/paint.h"
 

@@ -12,7 +12,7 @@
 
 #include <fmt/format.h>
 
-#include "ui/panels.h"
+#include "ui/shell/panels.h"
 #include "ui/tabs/log_cells.h"
 #include "ui/tabs/log_format.h"
 #include "ui/tabs/memory_style.h"

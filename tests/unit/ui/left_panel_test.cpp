@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "support/ui/harness.h"
-#include "support/ui/painted_edges.h"
 #include "support/ui/offscreen_gl.h"
-#include "ui/app.h"
-#include "ui/panels.h"
+#include "support/ui/painted_edges.h"
+#include "ui/shell/app.h"
+#include "ui/shell/panels.h"
 
 namespace rigpanel::ui {
 namespace {

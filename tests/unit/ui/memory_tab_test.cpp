@@ -15,7 +15,7 @@
 
 #include "support/ui/app_channels.h"
 #include "support/ui/harness.h"
-#include "ui/app.h"
+#include "ui/shell/app.h"
 #include "ui/tabs/memory_style.h"
 
 namespace rigpanel::ui::tabs::memory {

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "support/ui/harness.h"
-#include "ui/panels.h"
 #include "ui/quick_memory_bar_style.h"
+#include "ui/shell/panels.h"
 
 namespace rigpanel::ui {
 namespace {

@@ -10,9 +10,9 @@
 
 #include "support/ui/harness.h"
 #include "support/ui/offscreen_gl.h"
-#include "ui/central_area.h"
-#include "ui/panels.h"
 #include "ui/scope_view_style.h"
+#include "ui/shell/central_area.h"
+#include "ui/shell/panels.h"
 
 namespace rigpanel::ui {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/ui/harness.h"
-#include "ui/panels.h"
+#include "ui/shell/panels.h"
 #include "ui/tab_bar_style.h"
 
 namespace rigpanel::ui {

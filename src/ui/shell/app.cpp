@@ -1,4 +1,4 @@
-#include "ui/app.h"
+#include "ui/shell/app.h"
 
 #include <utility>
 

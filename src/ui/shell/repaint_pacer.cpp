@@ -1,4 +1,4 @@
-#include "ui/repaint_pacer.h"
+#include "ui/shell/repaint_pacer.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "ui/shell.h"
+#include "ui/shell/window.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>
@@ -12,8 +12,8 @@
 #include <climits>
 
 #include "cat/clock.h"
-#include "ui/repaint_pacer.h"
-#include "ui/sdl_log.h"
+#include "ui/shell/repaint_pacer.h"
+#include "ui/shell/sdl_log.h"
 #include "ui/widgets/keyboard_focus.h"
 
 namespace rigpanel::ui {

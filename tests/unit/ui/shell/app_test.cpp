@@ -1,4 +1,4 @@
-#include "ui/app.h"
+#include "ui/shell/app.h"
 
 #include <gtest/gtest.h>
 #include <imgui.h>
@@ -11,7 +11,7 @@
 
 #include "support/ui/app_channels.h"
 #include "support/ui/offscreen_gl.h"
-#include "ui/update.h"
+#include "ui/shell/update.h"
 
 namespace rigpanel::ui {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <utility>
 
-#include "ui/app.h"
-#include "ui/panels.h"
+#include "ui/shell/app.h"
+#include "ui/shell/panels.h"
 #include "ui/widgets/frame_context.h"
 
 namespace rigpanel::ui {

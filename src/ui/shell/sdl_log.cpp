@@ -1,4 +1,4 @@
-#include "ui/sdl_log.h"
+#include "ui/shell/sdl_log.h"
 
 #include <SDL_log.h>
 

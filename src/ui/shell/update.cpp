@@ -1,15 +1,15 @@
 // One frame of the panel, in its fixed order: scale, drains, smoothing, repaint request, then the
 // two side panels and the central area.
-#include "ui/update.h"
+#include "ui/shell/update.h"
 
 #include <imgui.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "ui/app.h"
-#include "ui/central_area.h"
-#include "ui/panels.h"
+#include "ui/shell/app.h"
+#include "ui/shell/central_area.h"
+#include "ui/shell/panels.h"
 #include "ui/spectrum_smoothing.h"
 #include "ui/tabs/console.h"
 

@@ -3,7 +3,7 @@
 //
 // `create_app` captures the channel ends and the settings that `main` hands over and, called once
 // by the window shell after the window and its renderer exist, builds the `RigpanelApp`. Its
-// `update` (ui/update.cpp) runs once per frame.
+// `update` (ui/shell/update.cpp) runs once per frame.
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -25,7 +25,7 @@
 #include "settings/settings.h"
 #include "ui/left_panel.h"
 #include "ui/quick_memory_bar.h"
-#include "ui/shell.h"
+#include "ui/shell/window.h"
 #include "ui/tabs/console.h"
 #include "ui/tabs/log.h"
 #include "ui/tabs/memory.h"

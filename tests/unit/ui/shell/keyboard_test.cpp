@@ -10,7 +10,7 @@
 
 #include "support/ui/app_channels.h"
 #include "support/ui/harness.h"
-#include "ui/app.h"
+#include "ui/shell/app.h"
 #include "ui/tabs/log.h"
 
 namespace rigpanel::ui {

@@ -8,7 +8,7 @@
 
 #include <imgui.h>
 
-#include "ui/app.h"
+#include "ui/shell/app.h"
 #include "ui/widgets/frame_context.h"
 #include "ui/widgets/paint.h"
 

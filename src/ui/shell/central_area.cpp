@@ -1,11 +1,11 @@
-#include "ui/central_area.h"
+#include "ui/shell/central_area.h"
 
 #include <imgui.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "ui/update.h"
+#include "ui/shell/update.h"
 #include "ui/widgets/paint.h"
 
 namespace rigpanel::ui {

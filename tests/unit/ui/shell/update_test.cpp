@@ -1,11 +1,11 @@
-#include "ui/update.h"
+#include "ui/shell/update.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "ui/central_area.h"
+#include "ui/shell/central_area.h"
 
 namespace rigpanel::ui {
 namespace {
