@@ -23,7 +23,7 @@
 #include "graphics/renderer.h"
 #include "scope/waterfall_reader.h"
 #include "settings/settings.h"
-#include "ui/left_panel.h"
+#include "ui/left/panel.h"
 #include "ui/quick_memory_bar.h"
 #include "ui/shell/window.h"
 #include "ui/tabs/console.h"

@@ -1,4 +1,4 @@
-#include "ui/af_waterfall_texture.h"
+#include "ui/left/af_waterfall_texture.h"
 
 #include <GL/glcorearb.h>
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 
 #include "support/ui/harness.h"
 #include "support/ui/offscreen_gl.h"
-#include "ui/audio_scope.h"
+#include "ui/left/audio_scope.h"
 
 namespace rigpanel::ui {
 namespace {

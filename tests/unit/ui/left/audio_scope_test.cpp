@@ -1,4 +1,4 @@
-#include "ui/audio_scope.h"
+#include "ui/left/audio_scope.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "support/ui/harness.h"
-#include "ui/left_panel_style.h"
+#include "ui/left/style.h"
 
 namespace rigpanel::ui {
 namespace {

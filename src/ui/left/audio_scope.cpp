@@ -1,10 +1,10 @@
-#include "ui/audio_scope.h"
+#include "ui/left/audio_scope.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "ui/af_waterfall_texture.h"
-#include "ui/left_panel_style.h"
+#include "ui/left/af_waterfall_texture.h"
+#include "ui/left/style.h"
 
 namespace rigpanel::ui {
 

@@ -7,9 +7,9 @@
 
 #include <fmt/format.h>
 
-#include "ui/left_panel.h"
-#include "ui/left_panel_parts.h"
-#include "ui/left_panel_style.h"
+#include "ui/left/panel.h"
+#include "ui/left/parts.h"
+#include "ui/left/style.h"
 #include "ui/widgets/controls.h"
 #include "ui/widgets/layout.h"
 

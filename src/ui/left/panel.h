@@ -10,7 +10,7 @@
 #include <string>
 
 #include "cat/commands.h"
-#include "ui/af_waterfall_texture.h"
+#include "ui/left/af_waterfall_texture.h"
 #include "ui/widgets/frame_context.h"
 #include "ui/widgets/paint.h"
 

@@ -5,7 +5,7 @@
 //   Groups, in screen order  title, S-meter, AF oscilloscope, AF FFT, TX meters, clock
 //   Pure parts               control cycles, clock reading
 //   Entry                    draw_left_panel
-#include "ui/left_panel.h"
+#include "ui/left/panel.h"
 
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -16,9 +16,9 @@
 
 #include <fmt/format.h>
 
-#include "ui/audio_scope.h"
-#include "ui/left_panel_parts.h"
-#include "ui/left_panel_style.h"
+#include "ui/left/audio_scope.h"
+#include "ui/left/parts.h"
+#include "ui/left/style.h"
 #include "ui/shell/app.h"
 #include "ui/shell/panels.h"
 #include "ui/widgets/controls.h"

@@ -1,4 +1,4 @@
-#include "ui/af_waterfall_texture.h"
+#include "ui/left/af_waterfall_texture.h"
 
 #ifndef GL_GLEXT_PROTOTYPES
 #define GL_GLEXT_PROTOTYPES 1
@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "ui/audio_scope.h"
+#include "ui/left/audio_scope.h"
 
 namespace rigpanel::ui {
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-// The groups of the left panel that live in left_panel_meters.cpp, for left_panel.cpp.
+// The groups of the left panel that live in meters.cpp, for panel.cpp.
 #include "cat/radio_state.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/paint.h"

@@ -1,4 +1,4 @@
-#include "ui/left_panel.h"
+#include "ui/left/panel.h"
 
 #include <gtest/gtest.h>
 #include <imgui.h>
