@@ -1,6 +1,6 @@
 #include "ui/widgets/value_button.h"
 
-#include "ui/right_panel_style.h"
+#include "ui/right/style.h"
 #include "ui/widgets/keyboard_focus.h"
 #include "ui/widgets/layout.h"
 

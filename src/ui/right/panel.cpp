@@ -1,13 +1,13 @@
 // The right panel's layout: a scroll area without a bar holding the six groups.
-#include "ui/right_panel.h"
+#include "ui/right/panel.h"
 
 #include <imgui.h>
 
 #include <algorithm>
 
-#include "ui/right_panel_groups.h"
-#include "ui/right_panel_style.h"
-#include "ui/right_panel_values.h"
+#include "ui/right/groups.h"
+#include "ui/right/style.h"
+#include "ui/right/values.h"
 #include "ui/shell/app.h"
 #include "ui/shell/panels.h"
 #include "ui/widgets/layout.h"

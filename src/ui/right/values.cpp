@@ -1,4 +1,4 @@
-#include "ui/right_panel_values.h"
+#include "ui/right/values.h"
 
 #include <fmt/format.h>
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "modes/modes.h"
-#include "ui/right_panel_groups.h"
-#include "ui/right_panel_style.h"
-#include "ui/right_panel_values.h"
+#include "ui/right/groups.h"
+#include "ui/right/style.h"
+#include "ui/right/values.h"
 #include "ui/widgets/value_button.h"
 
 namespace rigpanel::ui {

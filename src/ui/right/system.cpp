@@ -1,9 +1,9 @@
 // The SYSTEM group and the top of the VFO group: the VFO buttons and the step selector.
 #include <imgui.h>
 
-#include "ui/right_panel_groups.h"
-#include "ui/right_panel_style.h"
-#include "ui/right_panel_values.h"
+#include "ui/right/groups.h"
+#include "ui/right/style.h"
+#include "ui/right/values.h"
 #include "ui/widgets/layout.h"
 #include "ui/widgets/value_button.h"
 

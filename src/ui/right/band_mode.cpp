@@ -5,10 +5,10 @@
 #include <span>
 #include <string>
 
-#include "ui/band_plan.h"
-#include "ui/right_panel_groups.h"
-#include "ui/right_panel_style.h"
-#include "ui/right_panel_values.h"
+#include "ui/right/band_plan.h"
+#include "ui/right/groups.h"
+#include "ui/right/style.h"
+#include "ui/right/values.h"
 
 namespace rigpanel::ui {
 namespace {

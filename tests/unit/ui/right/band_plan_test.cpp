@@ -1,4 +1,4 @@
-#include "ui/band_plan.h"
+#include "ui/right/band_plan.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include <array>
 #include <cmath>
 
-#include "ui/right_panel_groups.h"
-#include "ui/right_panel_style.h"
+#include "ui/right/groups.h"
+#include "ui/right/style.h"
 #include "ui/widgets/keyboard_focus.h"
 #include "ui/widgets/layout.h"
 

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <string>
 
-#include "ui/right_panel_groups.h"
-#include "ui/right_panel_style.h"
-#include "ui/right_panel_values.h"
+#include "ui/right/groups.h"
+#include "ui/right/style.h"
+#include "ui/right/values.h"
 #include "ui/shell/update.h"
 #include "ui/widgets/layout.h"
 #include "ui/widgets/value_button.h"

@@ -5,8 +5,8 @@
 #include <chrono>
 #include <optional>
 
-#include "ui/right_panel_groups.h"
-#include "ui/right_panel_values.h"
+#include "ui/right/groups.h"
+#include "ui/right/values.h"
 
 namespace rigpanel::ui {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "ui/right_panel.h"
+#include "ui/right/panel.h"
 #include "ui/widgets/controls.h"
 
 namespace rigpanel::ui {
@@ -25,7 +25,7 @@ struct TuningDelta {
   std::int32_t hz = 0;
 };
 
-// ---- Building blocks (right_panel_widgets.cpp) --------------------------------------------------
+// ---- Building blocks (controls.cpp) -------------------------------------------------------------
 
 // A group frame spanning the available width with its heading; `contents` gets the inner width.
 void draw_group(const char* heading, const PanelFrame& pf, const std::function<void(float)>& contents);
@@ -44,16 +44,16 @@ ButtonResponse draw_concentric_button(const ItemRect& rect, bool left_half, cons
 bool sense_hover(const char* id, const ItemRect& rect, bool owns_pointer);
 
 // ---- Groups, top to bottom ----------------------------------------------------------------------
-void draw_system_group(const PanelFrame& pf, float width);          // right_panel_system.cpp
+void draw_system_group(const PanelFrame& pf, float width);          // system.cpp
 void draw_vfo_group(const PanelFrame& pf, float width);
 void draw_step_selector(const PanelFrame& pf, float width, TuningDelta& delta);
-void draw_tuning_area(const PanelFrame& pf, float width, TuningDelta& delta);  // right_panel_tuning.cpp
+void draw_tuning_area(const PanelFrame& pf, float width, TuningDelta& delta);  // tuning.cpp
 void send_tuning(const PanelFrame& pf, const TuningDelta& delta);
-void draw_tx_group(const PanelFrame& pf, float width);  // right_panel_dsp_tx.cpp
-void draw_band_group(const PanelFrame& pf, float width);  // right_panel_band_mode.cpp
+void draw_tx_group(const PanelFrame& pf, float width);  // dsp_tx.cpp
+void draw_band_group(const PanelFrame& pf, float width);  // band_mode.cpp
 void draw_mode_group(const PanelFrame& pf, float width);
-void draw_levels_group(const PanelFrame& pf);  // right_panel_levels.cpp
-void draw_dsp_group(const PanelFrame& pf, float width);  // right_panel_dsp_tx.cpp
+void draw_levels_group(const PanelFrame& pf);  // levels.cpp
+void draw_dsp_group(const PanelFrame& pf, float width);  // dsp_tx.cpp
 void draw_filter_group(const PanelFrame& pf, float width);
 
 // The width of each of `count` cells in a row of `width` with ROW_SPACING_X between them.

@@ -1,6 +1,6 @@
 // The real right panel, drawn headless at its window width, clicked and turned through its
 // controls; every assertion is on the commands drained from the real channel or on what was drawn.
-#include "ui/right_panel.h"
+#include "ui/right/panel.h"
 
 #include <gtest/gtest.h>
 
