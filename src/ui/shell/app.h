@@ -24,11 +24,11 @@
 #include "scope/waterfall_reader.h"
 #include "settings/settings.h"
 #include "ui/left/panel.h"
-#include "ui/quick_memory_bar.h"
 #include "ui/shell/window.h"
 #include "ui/tabs/console.h"
 #include "ui/tabs/log.h"
 #include "ui/tabs/memory.h"
+#include "ui/top/quick_memory_bar.h"
 #include "ui/widgets/fonts.h"
 
 namespace rigpanel::ui {

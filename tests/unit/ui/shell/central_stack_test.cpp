@@ -13,11 +13,11 @@
 #include "support/ui/app_channels.h"
 #include "support/ui/harness.h"
 #include "support/ui/painted_edges.h"
-#include "ui/quick_memory_bar_style.h"
 #include "ui/shell/app.h"
-#include "ui/tab_bar_style.h"
-#include "ui/vfo_row.h"
-#include "ui/vfo_row_style.h"
+#include "ui/top/quick_memory_bar_style.h"
+#include "ui/top/style.h"
+#include "ui/top/tab_bar_style.h"
+#include "ui/top/vfo_row.h"
 
 namespace rigpanel::ui {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/tab_bar.h"
+#include "ui/top/tab_bar.h"
 
 #include <imgui.h>
 
@@ -6,7 +6,7 @@
 #include <cstddef>
 
 #include "ui/shell/panels.h"
-#include "ui/tab_bar_style.h"
+#include "ui/top/tab_bar_style.h"
 #include "ui/widgets/controls.h"
 #include "ui/widgets/keyboard_focus.h"
 #include "ui/widgets/layout.h"

@@ -1,4 +1,4 @@
-#include "ui/quick_memory_bar.h"
+#include "ui/top/quick_memory_bar.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "support/ui/harness.h"
-#include "ui/quick_memory_bar_style.h"
 #include "ui/shell/panels.h"
+#include "ui/top/quick_memory_bar_style.h"
 
 namespace rigpanel::ui {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/vfo_row.h"
+#include "ui/top/vfo_row.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "support/ui/harness.h"
-#include "ui/vfo_row_style.h"
+#include "ui/top/style.h"
 
 namespace rigpanel::ui {
 namespace {

@@ -1,10 +1,10 @@
-#include "ui/tab_bar.h"
+#include "ui/top/tab_bar.h"
 
 #include <gtest/gtest.h>
 
 #include "support/ui/harness.h"
 #include "ui/shell/panels.h"
-#include "ui/tab_bar_style.h"
+#include "ui/top/tab_bar_style.h"
 
 namespace rigpanel::ui {
 namespace {

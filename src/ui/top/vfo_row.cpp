@@ -1,4 +1,4 @@
-#include "ui/vfo_row.h"
+#include "ui/top/vfo_row.h"
 
 #include <imgui.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 
 #include "ui/tabs/log_format.h"
-#include "ui/vfo_row_style.h"
+#include "ui/top/style.h"
 #include "ui/widgets/controls.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/keyboard_focus.h"

@@ -1,4 +1,4 @@
-#include "ui/quick_memory_bar.h"
+#include "ui/top/quick_memory_bar.h"
 
 #include <imgui.h>
 
@@ -9,9 +9,9 @@
 
 #include "app/logging.h"
 #include "settings/quick_memory_save.h"
-#include "ui/quick_memory_bar_style.h"
 #include "ui/shell/panels.h"
-#include "ui/vfo_row.h"
+#include "ui/top/quick_memory_bar_style.h"
+#include "ui/top/vfo_row.h"
 #include "ui/widgets/controls.h"
 #include "ui/widgets/keyboard_focus.h"
 #include "ui/widgets/layout.h"
