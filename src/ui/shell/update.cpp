@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/scope/smoothing.h"
 #include "ui/shell/app.h"
 #include "ui/shell/central_area.h"
 #include "ui/shell/panels.h"
-#include "ui/spectrum_smoothing.h"
 #include "ui/tabs/console.h"
 
 namespace rigpanel::ui {

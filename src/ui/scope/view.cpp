@@ -1,9 +1,9 @@
-#include "ui/scope_view.h"
+#include "ui/scope/view.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "ui/scope_view_style.h"
+#include "ui/scope/style.h"
 #include "ui/shell/panels.h"
 #include "ui/widgets/controls.h"
 #include "ui/widgets/fonts.h"

@@ -1,4 +1,4 @@
-#include "ui/spectrum_smoothing.h"
+#include "ui/scope/smoothing.h"
 
 #include <gtest/gtest.h>
 

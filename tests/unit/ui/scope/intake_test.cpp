@@ -1,4 +1,4 @@
-#include "ui/frame_intake.h"
+#include "ui/scope/intake.h"
 
 #include <gtest/gtest.h>
 #include <imgui.h>

@@ -1,4 +1,4 @@
-#include "ui/scope_view.h"
+#include "ui/scope/view.h"
 
 #include <gtest/gtest.h>
 #include <imgui_impl_opengl3.h>
@@ -10,7 +10,7 @@
 
 #include "support/ui/harness.h"
 #include "support/ui/offscreen_gl.h"
-#include "ui/scope_view_style.h"
+#include "ui/scope/style.h"
 #include "ui/shell/central_area.h"
 #include "ui/shell/panels.h"
 
