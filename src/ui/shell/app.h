@@ -25,9 +25,9 @@
 #include "settings/settings.h"
 #include "ui/left/panel.h"
 #include "ui/shell/window.h"
-#include "ui/tabs/console.h"
-#include "ui/tabs/log.h"
-#include "ui/tabs/memory.h"
+#include "ui/tabs/console/tab.h"
+#include "ui/tabs/log/tab.h"
+#include "ui/tabs/memory/tab.h"
 #include "ui/top/quick_memory_bar.h"
 #include "ui/widgets/fonts.h"
 

@@ -11,7 +11,7 @@
 #include "ui/shell/app.h"
 #include "ui/shell/central_area.h"
 #include "ui/shell/panels.h"
-#include "ui/tabs/console.h"
+#include "ui/tabs/console/tab.h"
 
 namespace rigpanel::ui {
 

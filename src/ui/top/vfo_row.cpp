@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "ui/tabs/log_format.h"
+#include "ui/tabs/log/format.h"
 #include "ui/top/style.h"
 #include "ui/widgets/controls.h"
 #include "ui/widgets/fonts.h"

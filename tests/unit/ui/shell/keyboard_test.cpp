@@ -11,7 +11,7 @@
 #include "support/ui/app_channels.h"
 #include "support/ui/harness.h"
 #include "ui/shell/app.h"
-#include "ui/tabs/log.h"
+#include "ui/tabs/log/tab.h"
 
 namespace rigpanel::ui {
 namespace {

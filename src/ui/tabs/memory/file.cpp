@@ -1,4 +1,4 @@
-#include "ui/tabs/memory_file.h"
+#include "ui/tabs/memory/file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <optional>
 
-#include "ui/tabs/log_cells.h"
-#include "ui/tabs/log_form.h"
-#include "ui/tabs/log_format.h"
+#include "ui/tabs/log/cells.h"
+#include "ui/tabs/log/form.h"
+#include "ui/tabs/log/format.h"
 #include "ui/widgets/controls.h"
 #include "ui/widgets/paint.h"
 

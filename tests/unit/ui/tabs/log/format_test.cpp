@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "ui/tabs/log_form.h"
-#include "ui/tabs/log_format.h"
-#include "ui/tabs/log_table.h"
+#include "ui/tabs/log/form.h"
+#include "ui/tabs/log/format.h"
+#include "ui/tabs/log/table.h"
 
 namespace rigpanel::ui::tabs::log {
 namespace {

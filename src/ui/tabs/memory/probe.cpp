@@ -7,7 +7,7 @@
 #include <fmt/format.h>
 #include <utf8proc.h>
 
-#include "ui/tabs/memory.h"
+#include "ui/tabs/memory/tab.h"
 
 namespace rigpanel::ui::tabs::memory {
 namespace {

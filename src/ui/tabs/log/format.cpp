@@ -1,4 +1,4 @@
-#include "ui/tabs/log_format.h"
+#include "ui/tabs/log/format.h"
 
 #include <utf8proc.h>
 

@@ -10,7 +10,7 @@
 
 #include "app/channel.h"
 #include "cat/commands.h"
-#include "ui/tabs/memory_file.h"
+#include "ui/tabs/memory/file.h"
 
 namespace rigpanel::ui {
 class Fonts;

@@ -1,6 +1,6 @@
 // Memory files read from real files in a temporary folder, and the rules on their rows: field
 // reading, the search text of a value, the filter and the sort order.
-#include "ui/tabs/memory_file.h"
+#include "ui/tabs/memory/file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

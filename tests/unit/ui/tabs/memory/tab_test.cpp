@@ -1,6 +1,6 @@
 // The MEMORY tab: its table rules, and the tab drawn in the headless harness on real memory
 // files, with the recall drained from the real command channel.
-#include "ui/tabs/memory.h"
+#include "ui/tabs/memory/tab.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #include "support/ui/app_channels.h"
 #include "support/ui/harness.h"
 #include "ui/shell/app.h"
-#include "ui/tabs/memory_style.h"
+#include "ui/tabs/memory/style.h"
 
 namespace rigpanel::ui::tabs::memory {
 namespace {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "ui/tabs/log_table.h"
+#include "ui/tabs/log/table.h"
 #include "ui/widgets/controls.h"
 #include "ui/widgets/keyboard_focus.h"
 

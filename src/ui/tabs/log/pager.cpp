@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "ui/tabs/log_table.h"
+#include "ui/tabs/log/table.h"
 #include "ui/widgets/controls.h"
 
 namespace rigpanel::ui::tabs::log {

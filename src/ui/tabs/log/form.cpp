@@ -1,4 +1,4 @@
-#include "ui/tabs/log_form.h"
+#include "ui/tabs/log/form.h"
 
 #include <algorithm>
 #include <string_view>
@@ -6,7 +6,7 @@
 #include "logbook/bands.h"
 #include "logbook/country_lookup.h"
 #include "logbook/log_text.h"
-#include "ui/tabs/log_format.h"
+#include "ui/tabs/log/format.h"
 
 namespace rigpanel::ui::tabs::log {
 namespace {

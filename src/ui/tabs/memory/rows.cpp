@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "ui/tabs/log_format.h"
-#include "ui/tabs/memory.h"
+#include "ui/tabs/log/format.h"
+#include "ui/tabs/memory/tab.h"
 
 namespace rigpanel::ui::tabs::memory {
 namespace {

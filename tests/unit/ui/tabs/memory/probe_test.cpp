@@ -1,4 +1,4 @@
-#include "ui/tabs/memory.h"
+#include "ui/tabs/memory/tab.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

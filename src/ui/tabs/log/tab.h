@@ -10,9 +10,9 @@
 
 #include "logbook/country_lookup.h"
 #include "logbook/log_store.h"
-#include "ui/tabs/log_form.h"
-#include "ui/tabs/log_info_window.h"
-#include "ui/tabs/log_table.h"
+#include "ui/tabs/log/form.h"
+#include "ui/tabs/log/info_window.h"
+#include "ui/tabs/log/table.h"
 
 namespace rigpanel::ui {
 class Fonts;

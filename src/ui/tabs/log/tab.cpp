@@ -1,12 +1,12 @@
-#include "ui/tabs/log.h"
+#include "ui/tabs/log/tab.h"
 
 #include <imgui.h>
 
 #include <vector>
 
 #include "logbook/country_lookup.h"
-#include "ui/tabs/log_cells.h"
-#include "ui/tabs/log_format.h"
+#include "ui/tabs/log/cells.h"
+#include "ui/tabs/log/format.h"
 #include "ui/widgets/fonts.h"
 
 namespace rigpanel::ui::tabs::log {

@@ -1,6 +1,6 @@
 // The MEMORY tab: toolbar (pager, file selector, search), the sortable header and the page of rows;
 // a click on a row recalls it into the active VFO.
-#include "ui/tabs/memory.h"
+#include "ui/tabs/memory/tab.h"
 
 #include <imgui.h>
 
@@ -13,9 +13,9 @@
 #include <fmt/format.h>
 
 #include "ui/shell/panels.h"
-#include "ui/tabs/log_cells.h"
-#include "ui/tabs/log_format.h"
-#include "ui/tabs/memory_style.h"
+#include "ui/tabs/log/cells.h"
+#include "ui/tabs/log/format.h"
+#include "ui/tabs/memory/style.h"
 #include "ui/widgets/controls.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/keyboard_focus.h"

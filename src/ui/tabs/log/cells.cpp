@@ -1,4 +1,4 @@
-#include "ui/tabs/log_cells.h"
+#include "ui/tabs/log/cells.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -1,4 +1,4 @@
-#include "ui/tabs/log_info_window.h"
+#include "ui/tabs/log/info_window.h"
 
 #include <algorithm>
 #include <cfloat>

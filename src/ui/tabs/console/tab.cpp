@@ -1,4 +1,4 @@
-#include "ui/tabs/console.h"
+#include "ui/tabs/console/tab.h"
 
 #include <imgui.h>
 

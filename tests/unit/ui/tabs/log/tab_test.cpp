@@ -10,7 +10,7 @@
 #include <string>
 
 #include "support/ui/harness.h"
-#include "ui/tabs/log.h"
+#include "ui/tabs/log/tab.h"
 
 namespace rigpanel::ui::tabs::log {
 namespace {
