@@ -10,7 +10,7 @@
 #include "app/logging.h"
 #include "settings/quick_memory_save.h"
 #include "ui/shell/panels.h"
-#include "ui/top/quick_memory_bar_style.h"
+#include "ui/top/style.h"
 #include "ui/top/vfo_row.h"
 #include "ui/widgets/controls.h"
 #include "ui/widgets/keyboard_focus.h"

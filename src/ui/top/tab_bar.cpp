@@ -6,7 +6,7 @@
 #include <cstddef>
 
 #include "ui/shell/panels.h"
-#include "ui/top/tab_bar_style.h"
+#include "ui/top/style.h"
 #include "ui/widgets/controls.h"
 #include "ui/widgets/keyboard_focus.h"
 #include "ui/widgets/layout.h"

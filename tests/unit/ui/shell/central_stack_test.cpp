@@ -14,9 +14,7 @@
 #include "support/ui/harness.h"
 #include "support/ui/painted_edges.h"
 #include "ui/shell/app.h"
-#include "ui/top/quick_memory_bar_style.h"
 #include "ui/top/style.h"
-#include "ui/top/tab_bar_style.h"
 #include "ui/top/vfo_row.h"
 
 namespace rigpanel::ui {

@@ -14,7 +14,7 @@
 
 #include "support/ui/harness.h"
 #include "ui/shell/panels.h"
-#include "ui/top/quick_memory_bar_style.h"
+#include "ui/top/style.h"
 
 namespace rigpanel::ui {
 namespace {

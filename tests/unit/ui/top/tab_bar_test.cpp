@@ -4,7 +4,7 @@
 
 #include "support/ui/harness.h"
 #include "ui/shell/panels.h"
-#include "ui/top/tab_bar_style.h"
+#include "ui/top/style.h"
 
 namespace rigpanel::ui {
 namespace {
