@@ -6,12 +6,12 @@
 #include <cmath>
 #include <string>
 
-#include "ui/tabs/log/format.h"
 #include "ui/top/style.h"
 #include "ui/widgets/controls.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/keyboard_focus.h"
 #include "ui/widgets/layout.h"
+#include "ui/widgets/text.h"
 
 namespace rigpanel::ui {
 namespace {

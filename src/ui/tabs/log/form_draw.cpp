@@ -9,9 +9,9 @@
 
 #include "ui/tabs/log/cells.h"
 #include "ui/tabs/log/form.h"
-#include "ui/tabs/log/format.h"
 #include "ui/widgets/controls.h"
 #include "ui/widgets/paint.h"
+#include "ui/widgets/text.h"
 
 namespace rigpanel::ui::tabs::log {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "logbook/country_lookup.h"
 #include "ui/tabs/log/cells.h"
-#include "ui/tabs/log/format.h"
 #include "ui/widgets/fonts.h"
+#include "ui/widgets/text.h"
 
 namespace rigpanel::ui::tabs::log {
 namespace {

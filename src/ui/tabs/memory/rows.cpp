@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "ui/tabs/log/format.h"
 #include "ui/tabs/memory/tab.h"
+#include "ui/widgets/text.h"
 
 namespace rigpanel::ui::tabs::memory {
 namespace {

@@ -14,12 +14,12 @@
 
 #include "ui/shell/panels.h"
 #include "ui/tabs/log/cells.h"
-#include "ui/tabs/log/format.h"
 #include "ui/tabs/memory/style.h"
 #include "ui/widgets/controls.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/keyboard_focus.h"
 #include "ui/widgets/layout.h"
+#include "ui/widgets/text.h"
 
 namespace rigpanel::ui::tabs::memory {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "ui/tabs/log/form.h"
-#include "ui/tabs/log/format.h"
 #include "ui/tabs/log/table.h"
+#include "ui/widgets/text.h"
 
 namespace rigpanel::ui::tabs::log {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/tabs/log/format.h"
+#include "ui/widgets/text.h"
 
 #include <utf8proc.h>
 

@@ -1,7 +1,7 @@
 #pragma once
-// Text rules of the LOG tab that need neither ImGui nor the database: the key of the lookups,
-// upper-casing, the UTC stamp of NEW and UPDATE, and what the form and the table show for the
-// stored texts.
+// Text rules that need neither ImGui nor the database, shared by the LOG tab, the MEMORY tab and
+// the VFO row: the key of the lookups, upper-casing, the UTC stamp of NEW and UPDATE, and what the
+// LOG form and table show for the stored texts.
 #include <cstdint>
 #include <ctime>
 #include <string>
