@@ -7,8 +7,9 @@
 #include <cmath>
 #include <optional>
 
-#include "ui/tabs/log/cells.h"
 #include "ui/tabs/log/form.h"
+#include "ui/tabs/log/style.h"
+#include "ui/widgets/cells.h"
 #include "ui/widgets/controls.h"
 #include "ui/widgets/paint.h"
 #include "ui/widgets/text.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "logbook/country_lookup.h"
-#include "ui/tabs/log/cells.h"
+#include "ui/widgets/cells.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/text.h"
 

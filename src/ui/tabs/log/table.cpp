@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "ui/tabs/log/style.h"
 #include "ui/tabs/log/table.h"
 #include "ui/widgets/controls.h"
 #include "ui/widgets/keyboard_focus.h"

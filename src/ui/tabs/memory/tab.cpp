@@ -13,8 +13,8 @@
 #include <fmt/format.h>
 
 #include "ui/shell/panels.h"
-#include "ui/tabs/log/cells.h"
 #include "ui/tabs/memory/style.h"
+#include "ui/widgets/cells.h"
 #include "ui/widgets/controls.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/keyboard_focus.h"

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "support/ui/harness.h"
+#include "ui/tabs/log/style.h"
 #include "ui/tabs/log/tab.h"
 
 namespace rigpanel::ui::tabs::log {

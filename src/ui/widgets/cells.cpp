@@ -1,4 +1,4 @@
-#include "ui/tabs/log/cells.h"
+#include "ui/widgets/cells.h"
 
 #include <algorithm>
 #include <cfloat>

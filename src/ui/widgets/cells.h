@@ -1,6 +1,6 @@
 #pragma once
-// Text cells of the LOG tab: a fixed rectangle with its text aligned left or right, centred in the
-// height and cut short with "..." when it does not fit; and the tab's own colours.
+// Text cells of the LOG and MEMORY tabs: a fixed rectangle with its text aligned left or right,
+// centred in the height and cut short with "..." when it does not fit.
 #include <imgui.h>
 
 #include <optional>
@@ -10,12 +10,6 @@
 #include "ui/widgets/paint.h"
 
 namespace rigpanel::ui::tabs::log {
-
-inline constexpr Color32 LOG_FORM_MESSAGE = rgb(200, 100, 100);
-inline constexpr Color32 LOG_TITLE = rgb(220, 220, 220);
-inline constexpr Color32 LOG_SEPARATOR = rgb(80, 80, 80);
-inline constexpr Color32 LOG_ODD_LINE = rgb(35, 35, 38);
-inline constexpr float LOG_HOVER_STROKE = 1.5f;
 
 enum class CellAlign : std::uint8_t { Left, Right };
 
