@@ -5,7 +5,6 @@
 namespace rigpanel::ui {
 
 // ---- Colours ----------------------------------------------------------------------------------
-inline constexpr Color32 PANEL_TEXT = WHITE;  // labels on buttons
 inline constexpr Color32 RING_OUTLINE = rgb(50, 50, 50);
 
 // The dial's two outer arcs show what the tuning moves.
@@ -31,11 +30,8 @@ inline constexpr float PANEL_WHEEL_SCROLL = 40.0f;  // points per wheel notch ov
 inline constexpr float GROUP_HEADING_SPACE = 2.0f;
 inline constexpr float ROW_SPACING_X = 6.0f;
 
-inline constexpr float PANEL_BUTTON_ROUNDING = 4.0f;
 inline constexpr float SMALL_BUTTON_HEIGHT = 28.0f;  // VFO, band and mode buttons
 inline constexpr float STEP_ARROW_TEXT_SIZE = 14.0f;  // "<<" and ">>"
-inline constexpr float VALUE_BUTTON_LABEL_DY = -8.0f;
-inline constexpr float VALUE_BUTTON_VALUE_DY = 6.0f;
 
 // Tuning area: four rows of half rings either side of the dial.
 inline constexpr float TUNING_AREA_HEIGHT = 174.0f;

@@ -58,6 +58,7 @@ inline constexpr Color32 CONTROL_SELECTED = rgb(30, 100, 200);  // a selected or
 inline constexpr Color32 BUTTON_IDLE = rgb(35, 35, 38);
 inline constexpr Color32 BUTTON_HOVERED = rgb(45, 45, 48);  // a painted button under the pointer
 inline constexpr Color32 BUTTON_PRESSED = rgb(20, 20, 22);
+inline constexpr Color32 PANEL_TEXT = WHITE;  // labels on buttons
 // Fill of a painted button in the plain colours (value buttons, half rings, quick memories) by its state.
 [[nodiscard]] constexpr Color32 painted_button_fill(bool hovered, bool held) {
   if (held) return BUTTON_PRESSED;
@@ -112,6 +113,7 @@ inline constexpr float GROUP_ITEM_SPACING = 5.0f;
 inline constexpr float GROUP_HEADING_SIZE = 14.0f;
 
 inline constexpr float LABEL_TEXT_SIZE = 12.0f;  // the widgets' labels and values
+inline constexpr float PANEL_BUTTON_ROUNDING = 4.0f;
 
 // ---- Painting ---------------------------------------------------------------------------------
 

@@ -1,6 +1,5 @@
 #include "ui/widgets/value_button.h"
 
-#include "ui/right/style.h"
 #include "ui/widgets/keyboard_focus.h"
 #include "ui/widgets/layout.h"
 

@@ -10,6 +10,8 @@
 namespace rigpanel::ui {
 
 inline constexpr float VALUE_BUTTON_HEIGHT = 38.0f;
+inline constexpr float VALUE_BUTTON_LABEL_DY = -8.0f;
+inline constexpr float VALUE_BUTTON_VALUE_DY = 6.0f;
 
 // A `width` x 38 button at the cursor: `label` in white above `value` in `accent`. `label` is its
 // id and its name in an ItemRegistry.
