@@ -9,8 +9,8 @@
 #include "ui/right/groups.h"
 #include "ui/right/style.h"
 #include "ui/right/values.h"
-#include "ui/shell/update.h"
 #include "ui/widgets/layout.h"
+#include "ui/widgets/tune.h"
 #include "ui/widgets/value_button.h"
 
 namespace rigpanel::ui {

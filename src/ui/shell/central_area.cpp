@@ -7,6 +7,7 @@
 
 #include "ui/shell/update.h"
 #include "ui/widgets/paint.h"
+#include "ui/widgets/tune.h"
 
 namespace rigpanel::ui {
 namespace {

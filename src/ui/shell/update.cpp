@@ -27,11 +27,6 @@ std::chrono::milliseconds repaint_delay(std::uint32_t ui_target_fps) {
   return std::chrono::milliseconds(1000 / ui_target_fps);
 }
 
-std::uint32_t tuned_frequency(std::uint32_t hz, std::int32_t delta) {
-  std::int64_t sum = static_cast<std::int64_t>(hz) + delta;
-  return static_cast<std::uint32_t>(std::clamp<std::int64_t>(sum, TUNE_MIN_HZ, TUNE_MAX_HZ));
-}
-
 bool drain_radio_states(Receiver<cat::RadioState>& radio_state_rx, cat::RadioState& state) {
   bool any = false;
   while (std::optional<cat::RadioState> next = radio_state_rx.try_recv()) {

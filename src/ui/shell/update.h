@@ -11,8 +11,6 @@
 namespace rigpanel::ui {
 
 inline constexpr float SCALE_TOLERANCE = 0.005f;
-inline constexpr std::uint32_t TUNE_MIN_HZ = 30000;
-inline constexpr std::uint32_t TUNE_MAX_HZ = 75000000;
 
 // The pixels per point at which the design canvas just fits a screen of `width` x `height` points
 // shown at `pixels_per_point`, or nothing when the current scale is within tolerance of it or the
@@ -21,10 +19,6 @@ std::optional<float> fitted_scale(float width, float height, float pixels_per_po
 
 // 1000 / fps ms, integer division; 1 s when fps is below 2.
 std::chrono::milliseconds repaint_delay(std::uint32_t ui_target_fps);
-
-// hz + delta, clamped to the tuning range. Computed in 64 bits: a u32 frequency at or above 2^31
-// does not fit the signed 32-bit sum.
-std::uint32_t tuned_frequency(std::uint32_t hz, std::int32_t delta);
 
 // Takes every pending state; the last one replaces `state`. Returns whether any came.
 bool drain_radio_states(Receiver<cat::RadioState>& radio_state_rx, cat::RadioState& state);

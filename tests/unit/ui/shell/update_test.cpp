@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ui/shell/central_area.h"
+#include "ui/widgets/tune.h"
 
 namespace rigpanel::ui {
 namespace {
