@@ -50,7 +50,7 @@ void paint_button(ImVec2 min, ImVec2 max, Color32 fill, const std::optional<Quic
                   const FrameContext& frame) {
   const Painter painter(ImGui::GetWindowDrawList());
   const auto font = [&](float points) { return font_or_current(frame.fonts, FontFamily::Proportional, points); };
-  painter.rect_filled(min, max, fill, QUICK_BUTTON_ROUNDING);
+  painter.rect_filled(min, max, fill, PANEL_BUTTON_ROUNDING);
   if (!slot) {
     painter.text_centred(font(QUICK_EMPTY_SIZE), QUICK_EMPTY_SIZE, min, max, QUICK_TEXT_DIM, "EMPTY");
     return;
@@ -96,7 +96,7 @@ ButtonResult draw_quick_mem_button(const char* id, std::optional<QuickSlot>& slo
       break;
   }
   paint_button(r.min, r.max, painted_button_fill(r.hovered, r.held), slot, true, frame);
-  paint_focus_frame(r.min, r.max, QUICK_BUTTON_ROUNDING);
+  paint_focus_frame(r.min, r.max, PANEL_BUTTON_ROUNDING);
   return result;
 }
 

@@ -33,12 +33,10 @@ inline constexpr float TAB_OUTLINE_WIDTH = 2.0f;  // the selected tab's
 inline constexpr Color32 TAB_TEXT = HIGHLIGHT;
 inline constexpr Color32 TAB_OUTLINE = HIGHLIGHT;
 inline constexpr Color32 TAB_FILL_SELECTED = rgb(50, 50, 55);
-inline constexpr Color32 TAB_FILL = rgb(35, 35, 38);
 
 // ---- Quick-memory bar -------------------------------------------------------------------------
 inline constexpr float QUICK_BUTTON_GAP = 6.0f;
 inline constexpr float QUICK_BUTTON_HEIGHT = 38.0f;
-inline constexpr float QUICK_BUTTON_ROUNDING = 4.0f;
 inline constexpr float QUICK_EMPTY_SIZE = 10.0f;
 inline constexpr float QUICK_FREQUENCY_SIZE = 12.0f;
 inline constexpr float QUICK_FREQUENCY_RISE = 6.0f;  // its centre above the button's centre

@@ -34,7 +34,7 @@ void draw_tab_button(const TabButton& button, MainTab& selected, const FrameCont
 
   const Painter painter(ImGui::GetWindowDrawList());
   const bool is_selected = selected == button.tab;
-  painter.rect_filled(r.min, r.max, is_selected ? TAB_FILL_SELECTED : TAB_FILL);
+  painter.rect_filled(r.min, r.max, is_selected ? TAB_FILL_SELECTED : BUTTON_IDLE);
   if (is_selected) {
     // Inset by half the stroke so the outline stays inside the button.
     const float inset = TAB_OUTLINE_WIDTH * 0.5f;

@@ -33,7 +33,7 @@ void draw_header(const std::array<LogColumn, LOG_COLUMN_COUNT>& columns, float w
     if (ImGui::InvisibleButton("##title", size)) clicked = column.title;
     ImGui::PopID();
     note_item(std::string("log_title_").append(column.title));
-    const Color32 colour = column.title == sort_column ? HIGHLIGHT : LOG_TITLE;
+    const Color32 colour = column.title == sort_column ? HIGHLIGHT : TABLE_TITLE;
     paint_cell_text(list, ImVec2(x, strip.y), size, column.title, font, column.align, to_imgui(colour));
     paint_focus_frame(ImVec2(x, strip.y), ImVec2(x + size.x, strip.y + size.y));
     x += column.width + LOG_COLUMN_GAP;
@@ -54,8 +54,8 @@ void draw_line(const std::array<LogColumn, LOG_COLUMN_COUNT>& columns, float wid
   const ImVec2 max(min.x + width, min.y + LINE_HEIGHT);
   ImGui::Dummy(ImVec2(width, LINE_HEIGHT));
   note_item("log_line_" + std::to_string(index));
-  if (index % 2 == 1) list->AddRectFilled(min, max, to_imgui(LOG_ODD_LINE));
-  if (ImGui::IsItemHovered()) list->AddRect(min, max, to_imgui(HIGHLIGHT), 0.0f, 0, LOG_HOVER_STROKE);
+  if (index % 2 == 1) list->AddRectFilled(min, max, to_imgui(TABLE_ODD_ROW));
+  if (ImGui::IsItemHovered()) list->AddRect(min, max, to_imgui(HIGHLIGHT), 0.0f, 0, TABLE_HOVER_OUTLINE_WIDTH);
 
   const std::array<std::string, LOG_COLUMN_COUNT> texts = log_cell_texts(record);
   const ImU32 colour = ImGui::GetColorU32(ImGuiCol_Text);

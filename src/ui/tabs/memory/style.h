@@ -4,12 +4,9 @@
 
 namespace rigpanel::ui::tabs::memory {
 
-inline constexpr Color32 MEMORY_ODD_ROW = rgb(35, 35, 38);
 inline constexpr Color32 MEMORY_HOVER_OUTLINE = HIGHLIGHT;
-inline constexpr float MEMORY_HOVER_OUTLINE_WIDTH = 1.5f;
 inline constexpr Color32 MEMORY_HEADER_LINE = rgb(60, 60, 60);
 inline constexpr float MEMORY_HEADER_LINE_WIDTH = 1.0f;
-inline constexpr Color32 MEMORY_TITLE = rgb(220, 220, 220);
 inline constexpr Color32 MEMORY_TITLE_SORTED = HIGHLIGHT;
 
 inline constexpr float MEMORY_TOOLBAR_FONT_SIZE = 17.0f;  // toolbar and the "no data" label

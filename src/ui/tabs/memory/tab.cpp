@@ -181,7 +181,7 @@ void draw_memory_header(MemoryTab& tab, ImFont* font) {
     const float x = i == 0 ? max.x - MEMORY_CELL_PADDING - width : min.x;
     const float y = min.y + (max.y - min.y - MEMORY_TABLE_FONT_SIZE) * 0.5f;
     painter.text(font, MEMORY_TABLE_FONT_SIZE, ImVec2(x, y),
-                 column.key == tab.sort_column ? MEMORY_TITLE_SORTED : MEMORY_TITLE, column.title);
+                 column.key == tab.sort_column ? MEMORY_TITLE_SORTED : TABLE_TITLE, column.title);
     paint_focus_frame(min, max);
     if (clicked) click_title(tab, column.key);
   }
@@ -227,9 +227,9 @@ std::optional<Recall> draw_memory_rows(const MemoryTab& tab, const std::vector<s
     const ImVec2 min = ImGui::GetItemRectMin();
     const ImVec2 max = ImGui::GetItemRectMax();
     ImDrawList* list = ImGui::GetWindowDrawList();
-    if (slot % 2 == 1) Painter(list).rect_filled(min, max, MEMORY_ODD_ROW);
+    if (slot % 2 == 1) Painter(list).rect_filled(min, max, TABLE_ODD_ROW);
     if (ImGui::IsItemHovered()) {
-      list->AddRect(min, max, to_imgui(MEMORY_HOVER_OUTLINE), 0.0f, 0, MEMORY_HOVER_OUTLINE_WIDTH);
+      list->AddRect(min, max, to_imgui(MEMORY_HOVER_OUTLINE), 0.0f, 0, TABLE_HOVER_OUTLINE_WIDTH);
     }
     paint_focus_frame(min, max);
     if (clicked) recall = Recall{memory_row_freq(row), std::string(memory_row_text(row, "mode"))};

@@ -90,7 +90,7 @@ TEST_F(TabBarTest, AHoveredOrHeldTabKeepsItsLook) {
   h.move_to(memory.centre());
   h.press();
   h.frames(2, body);
-  const std::optional<ItemRect> idle = test::bounds_of_colour(h.draw_data(), test::packed(TAB_FILL));
+  const std::optional<ItemRect> idle = test::bounds_of_colour(h.draw_data(), test::packed(BUTTON_IDLE));
   ASSERT_TRUE(idle);
   EXPECT_FLOAT_EQ(idle->min.x, memory.min.x);  // memory, log and console all in the idle fill
   h.leave();

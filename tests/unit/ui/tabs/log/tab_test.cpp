@@ -226,7 +226,7 @@ TEST_F(LogTabTest, HeaderClicksChooseAndFlipTheSort) {
 TEST_F(LogTabTest, OddLinesAreStriped) {
   add_contacts(3);
   h.frames(2, body);
-  const std::optional<ItemRect> fill = test::bounds_of_colour(h.draw_data(), test::packed(LOG_ODD_LINE));
+  const std::optional<ItemRect> fill = test::bounds_of_colour(h.draw_data(), test::packed(TABLE_ODD_ROW));
   ASSERT_TRUE(fill);
   const ItemRect line = h.item("log_line_1");
   EXPECT_FLOAT_EQ(fill->min.y, line.min.y);

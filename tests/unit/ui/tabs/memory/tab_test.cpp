@@ -287,7 +287,7 @@ TEST_F(MemoryTabTest, ElementsThatAreNoObjectsUseUpTheirPlaces) {
   EXPECT_FALSE(has("memory_row_2"));
   EXPECT_TRUE(has("memory_row_3"));
   // Position 3 is odd: it carries the stripe, position 1 too.
-  EXPECT_EQ(test::count_vertices(h.draw_data(), test::packed(MEMORY_ODD_ROW)), 8);
+  EXPECT_EQ(test::count_vertices(h.draw_data(), test::packed(TABLE_ODD_ROW)), 8);
   tab.search = "x";
   h.frame(body);
   EXPECT_FALSE(has("memory_row_0"));
