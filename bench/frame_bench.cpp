@@ -13,7 +13,7 @@
 #include <fmt/format.h>
 
 #include "support/ui/app_channels.h"
-#include "ui/app.h"
+#include "ui/shell/app.h"
 
 namespace {
 

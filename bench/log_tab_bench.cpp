@@ -13,7 +13,7 @@
 
 #include "logbook/log_store.h"
 #include "support/ui/harness.h"
-#include "ui/tabs/log.h"
+#include "ui/tabs/log/tab.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <fmt/format.h>
 
 #include "support/ui/harness.h"
-#include "ui/tabs/memory.h"
+#include "ui/tabs/memory/tab.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/tabs/memory_file.h"
+#include "ui/tabs/memory/file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace rigpanel::ui::tabs::memory;

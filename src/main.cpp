@@ -8,10 +8,10 @@
 #include "app/channel.h"
 #include "app/logging.h"
 #include "cat/manager.h"
-#include "cat/waterfall_reader.h"
+#include "scope/waterfall_reader.h"
 #include "settings/settings.h"
-#include "ui/app.h"
-#include "ui/shell.h"
+#include "ui/shell/app.h"
+#include "ui/shell/window.h"
 
 namespace {
 

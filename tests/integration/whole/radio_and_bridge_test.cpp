@@ -25,7 +25,7 @@
 #include "support/cat/pty_radio.h"
 #include "support/whole/layout_probe.h"
 #include "support/whole/program.h"
-#include "ui/paint.h"
+#include "ui/widgets/paint.h"
 
 namespace {
 

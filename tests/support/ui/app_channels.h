@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/channel.h"
-#include "ui/app.h"
+#include "ui/shell/app.h"
 
 namespace rigpanel::ui::test {
 

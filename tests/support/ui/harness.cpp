@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cfloat>
 
-#include "ui/keyboard_focus.h"
+#include "ui/widgets/keyboard_focus.h"
 
 namespace rigpanel::ui::test {
 namespace {

@@ -23,10 +23,10 @@
 
 #include "app/channel.h"
 #include "cat/commands.h"
-#include "ui/fonts.h"
-#include "ui/input.h"
-#include "ui/paint.h"
-#include "ui/widgets.h"
+#include "ui/widgets/controls.h"
+#include "ui/widgets/fonts.h"
+#include "ui/widgets/input.h"
+#include "ui/widgets/paint.h"
 
 namespace rigpanel::ui {
 // gtest prints colours as (r,g,b,a).

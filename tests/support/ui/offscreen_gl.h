@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "ui/paint.h"
+#include "ui/widgets/paint.h"
 
 namespace rigpanel::ui::test {
 

@@ -9,8 +9,8 @@
 
 #include <optional>
 
-#include "ui/paint.h"
-#include "ui/widgets.h"
+#include "ui/widgets/controls.h"
+#include "ui/widgets/paint.h"
 
 namespace rigpanel::ui::test {
 

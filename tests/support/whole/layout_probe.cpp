@@ -8,8 +8,8 @@
 #include <random>
 
 #include "support/ui/app_channels.h"
-#include "ui/frame_context.h"
-#include "ui/paint.h"
+#include "ui/widgets/frame_context.h"
+#include "ui/widgets/paint.h"
 
 namespace rigpanel::whole::test {
 

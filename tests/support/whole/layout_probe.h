@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "settings/settings.h"
-#include "ui/widgets.h"
+#include "ui/widgets/controls.h"
 
 namespace rigpanel::whole::test {
 

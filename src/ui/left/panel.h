@@ -1,0 +1,53 @@
+#pragma once
+// The left side panel: the title, the S-meter, the audio oscilloscope and spectrum with their
+// scope controls, the transmitter's meters and the clock with its two sync buttons.
+//
+// Everything it shows is recomputed each frame from RigpanelApp; it remembers only the audio
+// waterfall's GL texture. What it asks of the radio leaves as CatCommands on cat_command_tx.
+#include <chrono>
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+#include "cat/commands.h"
+#include "ui/left/af_waterfall_texture.h"
+#include "ui/widgets/frame_context.h"
+#include "ui/widgets/paint.h"
+
+namespace rigpanel::ui {
+
+class RigpanelApp;
+
+struct LeftPanelState {
+  AfWaterfallTexture af_waterfall;  // made on the first frame with a GL render state
+};
+
+// The entry of panels.h with the instant the clock shows, so tests can fix it.
+void draw_left_panel_at(RigpanelApp& app, FrameContext& frame, Color32 accent,
+                        std::chrono::system_clock::time_point now);
+
+// ---- Pure parts, for the panel and the tests ---------------------------------------------------
+
+// Angle in degrees (y down, 270 straight up) of a signal of `dbm` on the S-meter's scale; values
+// beyond the ends stay at the ends, NaN reads as the bottom.
+[[nodiscard]] float smeter_angle_deg(float dbm);
+// "S0" to "S9" up to S9, then "+N" decibels over S9 without an upper limit.
+[[nodiscard]] std::string smeter_readout(float dbm);
+
+// The next value of a scope control, in cycling order; an unknown value goes to the first.
+[[nodiscard]] std::uint32_t next_af_time_ms(std::uint32_t ms);
+[[nodiscard]] std::uint8_t next_af_db(std::uint8_t db);
+
+// The value text of a TX meter row from its raw 0-255 reading.
+enum class TxMeter : std::uint8_t { Po, Comp, Alc, Vdd, Id, Swr };
+[[nodiscard]] std::string tx_meter_text(TxMeter meter, std::uint8_t raw);
+
+// The clock of one frame: the same instant as local and as UTC calendar time.
+struct ClockReading {
+  std::tm local{};
+  std::tm utc{};
+};
+[[nodiscard]] ClockReading read_clock(std::chrono::system_clock::time_point now);
+[[nodiscard]] cat::command::SetClock clock_command(const std::tm& t);
+
+}  // namespace rigpanel::ui

@@ -1,0 +1,85 @@
+// The right panel's layout: a scroll area without a bar holding the six groups.
+#include "ui/right/panel.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+
+#include "ui/right/groups.h"
+#include "ui/right/style.h"
+#include "ui/right/values.h"
+#include "ui/shell/app.h"
+#include "ui/shell/panels.h"
+#include "ui/widgets/layout.h"
+
+namespace rigpanel::ui {
+namespace {
+
+// The wheel belongs to the controls; ImGui's own wheel scrolling would move the panel under them
+// before they see it, so the panel scrolls by hand, and only over no control.
+// Flattened, so the arrows reach its controls straight from the region.
+constexpr ImGuiWindowFlags SCROLL_AREA_FLAGS =
+    ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NavFlattened;
+
+void draw_groups(const PanelFrame& pf) {
+  draw_group("SYSTEM", pf, [&](float w) { draw_system_group(pf, w); });
+  draw_group("VFO", pf, [&](float w) {
+    draw_vfo_group(pf, w);
+    TuningDelta delta;
+    delta.step_hz = tuning_step(pf.model.tuning_step_index).hz;
+    draw_step_selector(pf, w, delta);
+    draw_tuning_area(pf, w, delta);
+    send_tuning(pf, delta);
+    draw_tx_group(pf, w);
+  });
+  draw_group("BAND", pf, [&](float w) { draw_band_group(pf, w); });
+  draw_group("MODE", pf, [&](float w) { draw_mode_group(pf, w); });
+  draw_group("LEVELS", pf, [&](float) { draw_levels_group(pf); });
+  draw_group("DSP", pf, [&](float w) {
+    draw_dsp_group(pf, w);
+    draw_filter_group(pf, w);
+  });
+}
+
+void scroll_by_wheel(const FrameInput& input) {
+  const float wheel = input.snapshot.wheel_y;
+  if (!(wheel > 0.0f) && !(wheel < 0.0f)) return;
+  if (ImGui::IsWindowHovered() && !ImGui::IsAnyItemHovered()) {
+    ImGui::SetScrollY(ImGui::GetScrollY() - wheel * PANEL_WHEEL_SCROLL);
+  }
+}
+
+}  // namespace
+
+void PanelFrame::send(cat::CatCommand command) const { static_cast<void>(model.commands.try_send(std::move(command))); }
+
+float cell_width(float width, int count) {
+  const int n = count < 1 ? 1 : count;
+  return std::max(1.0f, (width - ROW_SPACING_X * float(n - 1)) / float(n));
+}
+
+RightPanelModel right_panel_model(RigpanelApp& app) {
+  return RightPanelModel{app.radio_state,       app.settings,         app.cat_command_tx,
+                         app.scope_initialised, app.tuning_step_index, app.scan_level_index,
+                         app.tuning_knob_angle, app.level_sent_at};
+}
+
+void draw_right_panel_content(RightPanelModel& model, FrameContext& frame, Color32 accent) {
+  const Fonts unbaked;  // before the first bake every text uses ImGui's current font
+  const PanelFrame pf{model, frame.input, frame.fonts != nullptr ? *frame.fonts : unbaked, accent};
+
+  ImGui::BeginChild("##right_panel_scroll", ImVec2(0.0f, 0.0f), false, SCROLL_AREA_FLAGS);
+  ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ImGui::GetStyle().ItemSpacing.x, GROUP_ITEM_SPACING));
+  add_space(SIDE_PANEL_TOP_SPACE);
+  draw_groups(pf);
+  ImGui::PopStyleVar();
+  scroll_by_wheel(frame.input);
+  ImGui::EndChild();
+}
+
+void draw_right_panel(RigpanelApp& app, FrameContext& frame, Color32 accent) {
+  RightPanelModel model = right_panel_model(app);
+  draw_right_panel_content(model, frame, accent);
+}
+
+}  // namespace rigpanel::ui

@@ -1,0 +1,108 @@
+#include "ui/shell/app.h"
+
+#include <utility>
+
+namespace rigpanel::ui {
+namespace {
+
+// The GPU waterfall on the shell's context, its texture filled from the whole ring (the weakest
+// colour) so the first frame shows it; none when GL refuses it.
+std::unique_ptr<graphics::WaterfallComputePipeline> make_waterfall_pipeline(const AppSettings& settings,
+                                                                            std::span<const std::uint8_t> ring) {
+  auto pipeline = graphics::WaterfallComputePipeline::create(settings.waterfall_palette_hex, settings.waterfall_vmin,
+                                                            settings.waterfall_vmax);
+  if (pipeline) pipeline->compute(0, 0, ring);
+  return pipeline;
+}
+
+}  // namespace
+
+const char* main_tab_label(MainTab tab) {
+  switch (tab) {
+    case MainTab::Spectrum: return "SPECTRUM";
+    case MainTab::Memory: return "MEMORY";
+    case MainTab::Log: return "LOG";
+    case MainTab::Console: return "CONSOLE";
+  }
+  return "";
+}
+
+void fill_quick_slots(const std::vector<settings::QuickMemory>& memories, QuickSlotRow& row_a,
+                      QuickSlotRow& row_b) {
+  row_a = {};
+  row_b = {};
+  for (const settings::QuickMemory& memory : memories) {
+    QuickSlot slot{memory.frequency, memory.mode};
+    if (memory.position >= 1 && memory.position <= 5) {
+      row_a[memory.position - 1u] = std::move(slot);
+    } else if (memory.position >= 6 && memory.position <= 10) {
+      row_b[memory.position - 6u] = std::move(slot);
+    }
+  }
+}
+
+RigpanelApp::RigpanelApp(Sender<CatCommand> cat_command_tx_in, Receiver<RadioFrame> radio_frame_rx_in,
+                         Receiver<RadioState> radio_state_rx_in, Receiver<std::string> console_rx_in,
+                         AppSettings settings_in, CreationContext& context, const std::filesystem::path& work_dir)
+    : radio_frame_rx(std::move(radio_frame_rx_in)),
+      radio_state_rx(std::move(radio_state_rx_in)),
+      cat_command_tx(std::move(cat_command_tx_in)),
+      console_rx(std::move(console_rx_in)),
+      settings(std::move(settings_in)) {
+  // 1. Render state: shared with the shell's renderer, nothing created here.
+  if (context.render_state) render_state = *context.render_state;
+  // 2. Fonts, in force from the first frame.
+  if (context.imgui) ImGui::SetCurrentContext(context.imgui);
+  fonts.rebuild_for_scale(*ImGui::GetIO().Fonts, 1.0f);
+  // 3. The RF waterfall ring, every row at the weakest level.
+  waterfall_intensities.assign(RF_BINS * WATERFALL_ROWS, 255);
+  // 4. The GPU waterfall, only with a render state; the palette is not read otherwise.
+  if (render_state) waterfall_pipeline = make_waterfall_pipeline(settings, waterfall_intensities);
+  // 5. Quick-memory slots.
+  fill_quick_slots(settings.quick_memories, quick_slots_a, quick_slots_b);
+  // 6. Scope buffers.
+  spectrum_line.fill(255);
+  spectrum_smoothed.fill(255.0f);
+  af_line.fill(255);  // weakest, like the RF line: a panel without scope data shows a flat audio spectrum
+  af_smoothed.fill(255.0f);
+  af_waveform.fill(128);
+  // 7. The state the CAT thread also starts from.
+  radio_state = RadioState::default_state();
+  // 8. So the first throttled level command goes out at once.
+  level_sent_at = std::chrono::steady_clock::now() - std::chrono::seconds(10);
+  // 9. Memory folder.
+  memory_tab = tabs::memory::make_memory_tab(work_dir);
+  // 10. Logbook.
+  log_tab = tabs::log::LogTab::open(work_dir);
+}
+
+RigpanelApp::~RigpanelApp() = default;
+
+bool RigpanelApp::bake_fonts(float pixels_per_point) {
+  return fonts.rebuild_for_scale(*ImGui::GetIO().Fonts, pixels_per_point);
+}
+
+RigpanelAppFactory::RigpanelAppFactory(Sender<CatCommand> cat_command_tx, Receiver<RadioFrame> radio_frame_rx,
+                                       Receiver<RadioState> radio_state_rx, Receiver<std::string> console_rx,
+                                       AppSettings settings)
+    : cat_command_tx_(std::move(cat_command_tx)),
+      radio_frame_rx_(std::move(radio_frame_rx)),
+      radio_state_rx_(std::move(radio_state_rx)),
+      console_rx_(std::move(console_rx)),
+      settings_(std::move(settings)) {}
+
+std::unique_ptr<App> RigpanelAppFactory::create(CreationContext& context) {
+  return std::make_unique<RigpanelApp>(std::move(cat_command_tx_), std::move(radio_frame_rx_),
+                                       std::move(radio_state_rx_), std::move(console_rx_), std::move(settings_),
+                                       context);
+}
+
+std::unique_ptr<AppFactory> create_app(Sender<CatCommand> cat_command_tx, Receiver<RadioFrame> radio_frame_rx,
+                                       Receiver<RadioState> radio_state_rx, Receiver<std::string> console_rx,
+                                       AppSettings settings) {
+  return std::make_unique<RigpanelAppFactory>(std::move(cat_command_tx), std::move(radio_frame_rx),
+                                              std::move(radio_state_rx), std::move(console_rx),
+                                              std::move(settings));
+}
+
+}  // namespace rigpanel::ui

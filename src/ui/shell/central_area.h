@@ -1,0 +1,27 @@
+#pragma once
+// The space between the side panels: tab bar, VFO row, quick-memory bar and the selected tab.
+#include <span>
+#include <string>
+#include <utility>
+
+#include "ui/shell/app.h"
+#include "ui/shell/panels.h"
+#include "ui/widgets/frame_context.h"
+
+namespace rigpanel::ui {
+
+// Lays out the central area inside the current window (the frame opens it with its fill and margins).
+void draw_central_area(RigpanelApp& app, FrameContext& frame);
+
+// Sends the tune commands of one frame, VFO A first, without waiting; a full channel drops them.
+// The panel's copy of the state is left alone: the new frequency shows once the radio reports it.
+void send_tune_commands(const TuneDeltas& deltas, const cat::RadioState& state, Sender<CatCommand>& cat_command_tx);
+
+// The active VFO's frequency and mode (VFO B when vfo_b_selected is non-zero), as the LOG tab takes them.
+std::pair<std::uint32_t, const std::string*> active_vfo(const cat::RadioState& state);
+
+// The SPECTRUM tab's hand-over to the scope view for an area of `width` x `height` points.
+ScopeViewParams scope_view_params(const AppSettings& settings, std::span<const float> spectrum, float width,
+                                  float height);
+
+}  // namespace rigpanel::ui

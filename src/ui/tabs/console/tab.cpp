@@ -1,0 +1,149 @@
+#include "ui/tabs/console/tab.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+
+#include "ui/widgets/fonts.h"
+
+namespace rigpanel::ui::tabs::console {
+namespace {
+
+struct ColourRule {
+  std::string_view tag;
+  Color32 colour;
+};
+// First match wins, so a line that quotes "[ERROR]" anywhere is red whatever its own level.
+constexpr ColourRule CONSOLE_COLOURS[] = {
+    {"[ERROR]", CONSOLE_ERROR},
+    {"[WARN]", CONSOLE_WARN},
+    {"[DEBUG]", CONSOLE_DEBUG},
+    {"[TRACE]", CONSOLE_TRACE},
+};
+
+float wrapped_height(const std::string& line, float wrap_width) {
+  return ImGui::CalcTextSize(line.data(), line.data() + line.size(), false, wrap_width).y;
+}
+
+// Brings the measured heights up to date with the held lines: only the new lines are measured,
+// unless the width or the font changed.
+void sync_heights(ConsoleView& view, const std::deque<std::string>& lines, std::uint64_t appended,
+                  float wrap_width, const ImFont* font, float font_step) {
+  const std::uint64_t fresh = appended - view.seen;
+  const bool remeasure = wrap_width != view.wrap_width || font != view.font || font_step != view.font_step ||
+                         fresh >= lines.size() || view.heights.size() + fresh < lines.size();
+  if (!remeasure && fresh == 0) return;
+  if (remeasure) {
+    view.heights.clear();
+    for (const std::string& line : lines) view.heights.push_back(wrapped_height(line, wrap_width));
+  } else {
+    // The newest `fresh` lines are new; as many of the oldest as the cap pushed out are gone.
+    std::size_t dropped = view.heights.size() + fresh - lines.size();
+    view.heights.erase(view.heights.begin(), view.heights.begin() + static_cast<std::ptrdiff_t>(dropped));
+    for (std::size_t i = lines.size() - fresh; i < lines.size(); ++i) {
+      view.heights.push_back(wrapped_height(lines[i], wrap_width));
+    }
+  }
+  view.wrap_width = wrap_width;
+  view.font = font;
+  view.font_step = font_step;
+  view.seen = appended;
+  view.tops_dirty = true;
+}
+
+// Row tops in drawing order (newest first) and the total height at the end.
+void sync_tops(ConsoleView& view, float spacing) {
+  if (!view.tops_dirty && view.tops.size() == view.heights.size() + 1) return;
+  view.tops.assign(view.heights.size() + 1, 0.0f);
+  for (std::size_t k = 0; k < view.heights.size(); ++k) {
+    view.tops[k + 1] = view.tops[k] + view.heights[view.heights.size() - 1 - k] + spacing;
+  }
+  view.tops_dirty = false;
+}
+
+// Ctrl+C while the console has focus copies the selected line, if it is still held.
+void copy_selection(const ConsoleView& view, const std::deque<std::string>& lines, std::uint64_t first_sequence) {
+  if (!view.selected || *view.selected < first_sequence || *view.selected - first_sequence >= lines.size()) return;
+  const ImGuiIO& io = ImGui::GetIO();
+  if (!ImGui::IsWindowFocused() || !io.KeyCtrl || !ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_C), false)) return;
+  ImGui::SetClipboardText(lines[*view.selected - first_sequence].c_str());
+}
+
+}  // namespace
+
+std::size_t drain_console(Receiver<std::string>& console_rx, std::deque<std::string>& lines) {
+  std::size_t taken = 0;
+  while (std::optional<std::string> line = console_rx.try_recv()) {
+    lines.push_back(std::move(*line));
+    if (lines.size() > CONSOLE_LINE_LIMIT) lines.pop_front();
+    ++taken;
+  }
+  return taken;
+}
+
+Color32 console_line_colour(std::string_view line) {
+  for (const ColourRule& rule : CONSOLE_COLOURS) {
+    if (line.find(rule.tag) != std::string_view::npos) return rule.colour;
+  }
+  return CONSOLE_OTHER;
+}
+
+RowRange visible_rows(const ConsoleView& view, float top, float bottom) {
+  if (view.tops.size() < 2) return {};
+  const std::size_t n = view.tops.size() - 1;
+  // The last row whose top is at or above `top` is the first one seen.
+  auto after = std::upper_bound(view.tops.begin(), view.tops.begin() + static_cast<std::ptrdiff_t>(n), top);
+  RowRange range;
+  range.first = after == view.tops.begin() ? 0 : static_cast<std::size_t>(after - view.tops.begin()) - 1;
+  range.end = range.first;
+  while (range.end < n && view.tops[range.end] < bottom) ++range.end;
+  return range;
+}
+
+void draw_console_tab(ConsoleView& view, const std::deque<std::string>& lines, std::uint64_t appended,
+                      const Fonts* fonts) {
+  ImGui::BeginChild("##console", ImVec2(0.0f, 0.0f), false, ImGuiWindowFlags_None);
+  ImFont* mono = fonts ? fonts->get(FontFamily::Monospace, BODY_TEXT_SIZE) : nullptr;
+  if (mono) ImGui::PushFont(mono);
+  ImGui::PushTextWrapPos(0.0f);
+
+  const float wrap_width = std::max(ImGui::GetContentRegionAvail().x, 1.0f);
+  sync_heights(view, lines, appended, wrap_width, ImGui::GetFont(), fonts ? fonts->scale_step() : 0.0f);
+  sync_tops(view, ImGui::GetStyle().ItemSpacing.y);
+
+  const std::size_t n = lines.size();
+  if (n > 0) {
+    const float origin = ImGui::GetCursorPosY();
+    RowRange rows = visible_rows(view, ImGui::GetScrollY() - origin,
+                                 ImGui::GetScrollY() - origin + ImGui::GetWindowHeight());
+    const std::uint64_t first_sequence = appended - n;
+    for (std::size_t k = rows.first; k < rows.end; ++k) {
+      const std::size_t index = n - 1 - k;
+      const std::string& line = lines[index];
+      const std::uint64_t sequence = first_sequence + index;
+      ImGui::SetCursorPosY(origin + view.tops[k]);
+      if (view.selected == sequence) {
+        ImVec2 at = ImGui::GetCursorScreenPos();
+        ImGui::GetWindowDrawList()->AddRectFilled(at, ImVec2(at.x + wrap_width, at.y + view.heights[index]),
+                                                  ImGui::GetColorU32(ImGuiCol_TextSelectedBg));
+      }
+      ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(console_line_colour(line)));
+      // Console lines carry outside text (radio answers, paths): never a format string.
+      ImGui::TextUnformatted(line.data(), line.data() + line.size());
+      ImGui::PopStyleColor();
+      if (ImGui::IsItemHovered() && ImGui::IsMouseClicked(ImGuiMouseButton_Left)) {
+        view.selected = view.selected == sequence ? std::nullopt : std::optional(sequence);
+      }
+    }
+    copy_selection(view, lines, first_sequence);
+    // Extend the scroll range to the full history.
+    ImGui::SetCursorPosY(origin + view.tops[n] - ImGui::GetStyle().ItemSpacing.y);
+    ImGui::Dummy(ImVec2(0.0f, 0.0f));
+  }
+
+  ImGui::PopTextWrapPos();
+  if (mono) ImGui::PopFont();
+  ImGui::EndChild();
+}
+
+}  // namespace rigpanel::ui::tabs::console

@@ -1,0 +1,102 @@
+#include "ui/tabs/log/tab.h"
+
+#include <imgui.h>
+
+#include <vector>
+
+#include "logbook/country_lookup.h"
+#include "ui/widgets/cells.h"
+#include "ui/widgets/fonts.h"
+#include "ui/widgets/text.h"
+
+namespace rigpanel::ui::tabs::log {
+namespace {
+
+constexpr float FORM_POINTS = 17.0f;
+constexpr float TABLE_POINTS = 14.0f;
+constexpr float INFO_POINTS = 16.0f;
+constexpr float SPACE_ABOVE_FORM = 10.0f;
+constexpr float SPACE_ABOVE_SEPARATOR = 15.0f;
+constexpr float SPACE_BELOW_SEPARATOR = 5.0f;
+constexpr float SPACE_BELOW_PAGER = 10.0f;
+
+void press(LogForm& form, FormButton button, logbook::LogStore* store, std::time_t now, std::uint32_t freq_hz,
+           const std::string& mode) {
+  switch (button) {
+    case FormButton::New: new_contact(form, now, freq_hz, mode); break;
+    case FormButton::Update: update_contact(form, now, freq_hz, mode); break;
+    case FormButton::Save: save_contact(form, store); break;
+    case FormButton::None: break;
+  }
+}
+
+}  // namespace
+
+LogTab LogTab::open(const std::filesystem::path& dir, std::filesystem::path country_db) {
+  LogTab tab;
+  tab.store = logbook::LogStore::open(dir / logbook::LOG_DB_NAME);
+  tab.country_db = std::move(country_db);
+  tab.export_dir = dir;
+  return tab;
+}
+
+void LogTab::render(const Fonts& fonts, std::uint32_t freq_hz, const std::string& mode) {
+  // The tab's labels ("SAVE", "OK", "<") then never meet another panel's.
+  ImGui::PushID("log_tab");
+  logbook::LogStore* db = store ? &*store : nullptr;
+  refresh_lookups(form, db, country_db);
+
+  const ImVec2 area_min = ImGui::GetCursorScreenPos();
+  const ImVec2 area_size = ImGui::GetContentRegionAvail();
+  const float width = area_size.x;
+  const FormFonts form_fonts{fonts.get(FontFamily::Proportional, FORM_POINTS), fonts.get(FontFamily::Bold, FORM_POINTS)};
+  add_vertical_space(SPACE_ABOVE_FORM);
+
+  // Typed lower case shows upper case from the next frame on.
+  form.call = to_upper(form.call);
+  const FormButton pressed = draw_log_form(form, form_layout(width, widest_frequency_width(form_fonts.form)), form_fonts);
+  // The button is pressed only when the operator clicked it, so the clock is read only then.
+  if (pressed != FormButton::None) press(form, pressed, db, now_utc(), freq_hz, mode);
+  finish_log_form(form, form_fonts, width);
+
+  add_vertical_space(SPACE_ABOVE_SEPARATOR);
+  ImGui::Separator();
+  add_vertical_space(SPACE_BELOW_SEPARATOR);
+
+  const std::vector<logbook::QsoRecord> no_records;
+  const std::vector<logbook::QsoRecord>* records = &no_records;
+  if (db != nullptr) {
+    // Count, offset and list all use the search and page as they stood before the pager row.
+    const std::string search_before = table.search;
+    // Read once: SAVE has already run, and nothing below writes the log.
+    const std::uint64_t version = db->data_version();
+    const std::uint64_t total = cached_count(table, *db, search_before, version);
+    const std::uint64_t last = last_page(total);
+    if (table.page > last) table.page = last;
+    const std::uint64_t offset = table.page * logbook::LOG_PAGE_SIZE;
+
+    const ExportRequests exports = draw_log_pager(total, last, table.page, table.search, form_fonts.form, width);
+    if (table.search != search_before) table.page = 0;
+    add_vertical_space(SPACE_BELOW_PAGER);
+    records = &cached_page(table, *db, search_before, offset, version);
+
+    if (exports.adif) {
+      if (std::optional<std::string> outcome = db->export_adif(now_utc(), export_dir / logbook::ADIF_EXPORT_NAME)) {
+        info.message = std::move(outcome);
+      }
+    }
+    if (exports.csv) {
+      if (std::optional<std::string> outcome = db->export_csv(export_dir / logbook::CSV_EXPORT_NAME)) {
+        info.message = std::move(outcome);
+      }
+    }
+  }
+
+  ImFont* table_font = fonts.get(FontFamily::Proportional, TABLE_POINTS);
+  draw_log_table(width, table.sort_column, table.sort_ascending, *records, table_font, table_font);
+  draw_log_info_window(info, area_min, area_size, width, fonts.get(FontFamily::Proportional, INFO_POINTS),
+                       form_fonts.form);
+  ImGui::PopID();
+}
+
+}  // namespace rigpanel::ui::tabs::log

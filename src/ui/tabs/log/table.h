@@ -1,0 +1,99 @@
+#pragma once
+// The LOG tab's list of contacts: page, search and sort, the cached count and page with the inputs
+// they were read for, the pager row and the sortable table.
+//
+// A frame reads the log only when its inputs differ from those of the cached result: the count is
+// keyed by the search text and the store's data version, the page additionally by the sort
+// column, the direction and the page index. An unchanged frame reads no row and counts none; it
+// only asks the store for its data version, which also moves when another program writes the file.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "logbook/log_store.h"
+#include "logbook/qso_record.h"
+#include "ui/widgets/cells.h"
+
+struct ImFont;
+
+namespace rigpanel::ui::tabs::log {
+
+struct CountKey {
+  std::string search;
+  std::uint64_t data_version = 0;
+  bool operator==(const CountKey&) const = default;
+};
+
+struct PageKey {
+  std::string search;
+  std::string sort_column;
+  bool ascending = false;
+  std::uint64_t offset = 0;
+  std::uint64_t data_version = 0;
+  bool operator==(const PageKey&) const = default;
+};
+
+struct LogTableState {
+  std::string search;
+  std::string sort_column = "ID";  // a header title; the store maps it to a column
+  std::uint64_t page = 0;          // from 0
+  bool sort_ascending = false;
+
+  std::optional<CountKey> count_key;
+  std::uint64_t total = 0;
+  std::optional<PageKey> page_key;
+  std::vector<logbook::QsoRecord> records;
+  std::uint64_t queries = 0;  // count and page queries run so far
+};
+
+// The last page index for total matching rows (0 when there are none).
+[[nodiscard]] std::uint64_t last_page(std::uint64_t total);
+
+// The rows matching `search`, from the cache when it was read for the same search and data
+// version (the store's data_version(), read once per frame).
+std::uint64_t cached_count(LogTableState& table, logbook::LogStore& store, const std::string& search,
+                           std::uint64_t data_version);
+// The page at `offset`, from the cache when it was read for the same inputs and data version.
+const std::vector<logbook::QsoRecord>& cached_page(LogTableState& table, logbook::LogStore& store,
+                                                   const std::string& search, std::uint64_t offset,
+                                                   std::uint64_t data_version);
+
+// ---- The pager row -------------------------------------------------------------------------------
+
+struct ExportRequests {
+  bool adif = false;
+  bool csv = false;
+};
+
+// Page buttons (only when total > 0), the page count, the export buttons and the search box
+// right-aligned in the rest of the row. Edits `page` and `search` in place.
+ExportRequests draw_log_pager(std::uint64_t total, std::uint64_t last, std::uint64_t& page, std::string& search,
+                              ImFont* font, float tab_width);
+
+// ---- The table -----------------------------------------------------------------------------------
+
+struct LogColumn {
+  std::string_view title;
+  float width;  // COMMENT's is computed from the tab's width
+  CellAlign align;
+};
+inline constexpr std::size_t LOG_COLUMN_COUNT = 13;
+inline constexpr float LOG_COLUMN_GAP = 5.0f;
+
+// The columns for a tab `tab_width` wide: COMMENT takes what the others leave, at least 100.
+[[nodiscard]] std::array<LogColumn, LOG_COLUMN_COUNT> log_columns(float tab_width);
+
+// The thirteen cell texts of a record, in column order.
+[[nodiscard]] std::array<std::string, LOG_COLUMN_COUNT> log_cell_texts(const logbook::QsoRecord& record);
+
+// A header click: another title sorts by it ascending, the same title flips the direction.
+void click_sort_title(std::string_view title, std::string& sort_column, bool& sort_ascending);
+
+// Header, separator and the scrolling lines of the page. Changes the sort in place.
+void draw_log_table(float tab_width, std::string& sort_column, bool& sort_ascending,
+                    const std::vector<logbook::QsoRecord>& records, ImFont* header_font, ImFont* cell_font);
+
+}  // namespace rigpanel::ui::tabs::log

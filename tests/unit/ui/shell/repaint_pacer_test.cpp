@@ -1,0 +1,72 @@
+#include "ui/shell/repaint_pacer.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "support/cat/manual_clock.h"
+
+namespace rigpanel::ui {
+namespace {
+
+using namespace std::chrono_literals;
+using cat::test::ManualClock;
+
+// A frame that starts now, runs its update, then takes `drawing` to draw and swap.
+void run_frame(RepaintPacer& pacer, ManualClock& clock, std::chrono::milliseconds drawing,
+               std::chrono::milliseconds requested, bool input = false) {
+  pacer.frame_starting();
+  clock.advance(drawing);
+  pacer.frame_drawn(requested, input);
+}
+
+TEST(RepaintPacer, TheDelayCountsFromTheFramesStart) {
+  struct Case {
+    std::chrono::milliseconds drawing;
+    std::chrono::milliseconds requested;
+    std::chrono::milliseconds due_after_start;
+  };
+  const Case cases[] = {
+      {0ms, 66ms, 66ms},    // an instant frame
+      {40ms, 66ms, 66ms},   // drawing eats into the wait, not onto it
+      {66ms, 66ms, 66ms},   // exactly the delay: due as it ends
+      {100ms, 66ms, 66ms},  // longer than the delay: the next frame is due at once
+      {5ms, 0ms, 0ms},      // a repaint at once
+  };
+  for (const Case& c : cases) {
+    ManualClock clock;
+    RepaintPacer pacer(clock);
+    const auto start = clock.now();
+    run_frame(pacer, clock, c.drawing, c.requested);
+    EXPECT_EQ(pacer.due() - start, c.due_after_start) << c.drawing.count() << " ms drawing";
+    EXPECT_EQ(pacer.frame_due(false), c.drawing >= c.requested) << c.drawing.count() << " ms drawing";
+  }
+}
+
+TEST(RepaintPacer, WaitsUntilDueUnlessInputComes) {
+  ManualClock clock;
+  RepaintPacer pacer(clock);
+  EXPECT_TRUE(pacer.frame_due(false));  // the first frame
+  run_frame(pacer, clock, 10ms, 66ms);
+  clock.advance(55ms);
+  EXPECT_FALSE(pacer.frame_due(false));
+  EXPECT_TRUE(pacer.frame_due(true));
+  clock.advance(1ms);
+  EXPECT_TRUE(pacer.frame_due(false));
+}
+
+TEST(RepaintPacer, InputShortensTheNextThreeFrames) {
+  ManualClock clock;
+  RepaintPacer pacer(clock);
+  std::vector<long long> starts;
+  for (int frame = 0; frame < 5; ++frame) {
+    clock.advance_to(pacer.due());
+    starts.push_back(clock.ms());
+    run_frame(pacer, clock, 2ms, 66ms, frame == 0);
+  }
+  // The input frame and the two after it are followed 16 ms after their start.
+  EXPECT_EQ(starts, (std::vector<long long>{0, 16, 32, 48, 114}));
+}
+
+}  // namespace
+}  // namespace rigpanel::ui
