@@ -103,6 +103,13 @@ LikePattern::LikePattern(std::string_view search) {
                      search.find_first_of("%_") == std::string_view::npos &&
                      std::all_of(search.begin(), search.end(), [](char c) { return (c & 0x80) == 0; });
   if (plain) plain_ = folded_.substr(1, folded_.size() - 2);
+  // ASCII characters only ever match themselves, folded, and never lie inside another character.
+  for (std::size_t at = 0; at < folded_.size();) {
+    const std::size_t begin = at;
+    while (at < folded_.size() && (folded_[at] & 0x80) == 0 && folded_[at] != '%' && folded_[at] != '_') ++at;
+    if (at - begin > required_.size()) required_ = folded_.substr(begin, at - begin);
+    if (at == begin) ++at;
+  }
 }
 
 bool LikePattern::matches(std::string_view folded) const {

@@ -28,9 +28,14 @@ class LikePattern {
   // when it contains it, so a whole block of texts can be searched at once.
   [[nodiscard]] const std::optional<std::string>& plain_substring() const { return plain_; }
 
+  // The longest run of ASCII characters other than wildcards in the folded pattern: every
+  // matching text contains it (empty when there is none).
+  [[nodiscard]] const std::string& required_substring() const { return required_; }
+
  private:
   std::string folded_;  // the pattern, cut at NUL and folded
   std::optional<std::string> plain_;
+  std::string required_;
 };
 
 }  // namespace rigpanel::logbook

@@ -185,20 +185,23 @@ const std::vector<std::uint8_t>& LogIndex::matches_for(std::string_view search) 
   Matches m{std::string(search), std::nullopt, std::vector<std::uint8_t>(ids_.size(), search.empty() ? 1 : 0)};
   if (!search.empty()) {
     m.pattern.emplace(search);
-    if (const std::optional<std::string>& plain = m.pattern->plain_substring()) {
-      // Cells end in NUL and the text holds none, so every find lies inside one cell of one row.
+    const std::optional<std::string>& plain = m.pattern->plain_substring();
+    const std::string& required = plain ? *plain : m.pattern->required_substring();
+    if (required.empty()) {
+      for (std::uint32_t row = 0; row < ids_.size(); ++row) m.hit[row] = row_matches(row, *m.pattern) ? 1 : 0;
+    } else {
+      // Cells end in NUL and the text holds none, so every find lies inside one cell of one row;
+      // only the rows with a find can match.
       const std::string_view all(searched_);
       std::size_t from = 0;
       std::uint32_t row = 0;
       while (from < all.size()) {
-        const std::size_t found = all.find(*plain, from);
+        const std::size_t found = all.find(required, from);
         if (found == std::string_view::npos) break;
         while (searched_end_[row] <= found) ++row;
-        m.hit[row] = 1;
+        m.hit[row] = plain || row_matches(row, *m.pattern) ? 1 : 0;
         from = searched_end_[row];
       }
-    } else {
-      for (std::uint32_t row = 0; row < ids_.size(); ++row) m.hit[row] = row_matches(row, *m.pattern) ? 1 : 0;
     }
   }
   matches_ = std::move(m);
@@ -207,19 +210,32 @@ const std::vector<std::uint8_t>& LogIndex::matches_for(std::string_view search) 
 
 const std::vector<std::uint32_t>& LogIndex::sorted_by(std::size_t cell) {
   if (sorted_ && sorted_->cell == cell) return sorted_->rows;
-  // Most comparisons end in the first eight bytes, read once per row here.
+  // Most comparisons end in the first sixteen bytes and the size, read once per row here.
   struct Key {
-    std::uint64_t prefix;
+    std::uint64_t head;
+    std::uint64_t next;
+    std::uint32_t size;
     std::uint32_t row;
     Kind kind;
   };
   std::vector<Key> keys(ids_.size());
-  for (std::uint32_t row = 0; row < ids_.size(); ++row) keys[row] = {prefix_of(this->cell(row, cell)), row, kind(row, cell)};
+  for (std::uint32_t row = 0; row < ids_.size(); ++row) {
+    const std::string_view bytes = this->cell(row, cell);
+    const std::string_view rest = bytes.size() > 8 ? bytes.substr(8) : std::string_view();
+    keys[row] = {prefix_of(bytes), prefix_of(rest), static_cast<std::uint32_t>(bytes.size()), row, kind(row, cell)};
+  }
   std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
     if (a.kind != b.kind) return a.kind < b.kind;
-    if (a.prefix != b.prefix) return a.prefix < b.prefix;
-    const int r = compare_bytes(this->cell(a.row, cell), this->cell(b.row, cell));
-    return r != 0 ? r < 0 : a.row < b.row;
+    if (a.head != b.head) return a.head < b.head;
+    if (a.next != b.next) return a.next < b.next;
+    // Equal zero-padded beginnings: a size within them decides as the shorter text first.
+    if (std::min(a.size, b.size) > 16) {
+      const int r = compare_bytes(this->cell(a.row, cell), this->cell(b.row, cell));
+      if (r != 0) return r < 0;
+    } else if (a.size != b.size) {
+      return a.size < b.size;
+    }
+    return a.row < b.row;
   });
   Sorted sorted{cell, std::vector<std::uint32_t>(keys.size())};
   for (std::size_t i = 0; i < keys.size(); ++i) sorted.rows[i] = keys[i].row;

@@ -75,6 +75,9 @@ TEST(LikeMatch, OnlyPlainAsciiSearchesAreSubstrings) {
   for (const std::string& search : {""s, "a_c"s, "5%"s, "\xC3\xA9"s, "a\0b"s}) {
     EXPECT_FALSE(LikePattern(search).plain_substring()) << ::testing::PrintToString(search);
   }
+  EXPECT_EQ(LikePattern("K3X12_4").required_substring(), "k3x12");
+  EXPECT_EQ(LikePattern("\xC3\xA9t\xC3\xA9_ab").required_substring(), "ab");
+  EXPECT_EQ(LikePattern("_%_").required_substring(), "");
 }
 
 }  // namespace
