@@ -1,13 +1,15 @@
 // The log table's queries: the rows matching a search, their count and the pages of a sort.
 //
-// One scan gives the ids of every matching row in sort order; the count is their number and a
-// page is read by id, so that flipping pages or asking for the count again runs no scan.
+// The rows in memory answer them when the table is ours; otherwise one scan gives the ids of every
+// matching row in sort order and a page is read by id. Either way flipping pages or asking for the
+// count again runs no search.
 #include <algorithm>
 #include <exception>
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <fmt/format.h>
 
+#include "logbook/log_schema.h"
 #include "logbook/log_store.h"
 #include "logbook/log_text.h"
 
@@ -17,9 +19,7 @@ namespace {
 
 constexpr const char* ORDER_SQL = "SELECT id FROM log";
 
-constexpr const char* ROW_SQL =
-    "SELECT id, call, mode, qso_date, time_on, rst_sent, rst_rcvd, band, freq, comment, name, "
-    "tx_pwr, country FROM log WHERE id = ?1";
+const std::string ROW_SQL = std::string(LOG_ROW_SELECT) + " WHERE id = ?1";
 
 constexpr const char* SEARCH_CLAUSE =
     " WHERE call LIKE ?1 OR name LIKE ?1 OR comment LIKE ?1 OR mode LIKE ?1 OR band LIKE ?1 OR "
@@ -68,40 +68,74 @@ const LogStore::Order* LogStore::order_for(std::string_view search, std::string_
     return &*order_;
   }
   order_.reset();
+  Order order{std::string(search), column, ascending, version, false, {}, {}};
+  bool read = false;
   try {
-    // Both identifiers come from fixed tables; the operator's text is only ever bound. No
-    // tie-break of ours: equal sort values keep SQLite's order, which an index that another program
-    // put on the column turns round, so the ids match what LIMIT/OFFSET pages of this sort give.
-    std::string sql = ORDER_SQL;
-    if (!search.empty()) {
-      sql += SEARCH_CLAUSE;
+    if (LogIndex* memory = index()) {
+      // No rows where the search statement fails.
+      if (std::optional<std::vector<std::uint32_t>> rows = memory->find(search, column, ascending)) {
+        order.in_index = true;
+        order.rows = std::move(*rows);
+        read = true;
+      }
+    } else {
+      scan_order(order);
+      read = true;
     }
-    sql += fmt::format(" ORDER BY {} {}", column, ascending ? "ASC" : "DESC");
-    SQLite::Statement query(*db_, sql);
-    if (!search.empty()) {
-      query.bind(1, search_pattern(search));
-    }
-    Order order{std::string(search), column, ascending, version, {}};
-    while (query.executeStep()) {
-      order.ids.push_back(query.getColumn(0).getInt64());
-    }
-    order_ = std::move(order);
-    return &*order_;
   } catch (const std::exception&) {
+  }
+  if (!read) {
     // Callers keep what they read until the version moves; a failed read must be tried again.
     ++data_version_;
     return nullptr;
   }
+  order_ = std::move(order);
+  return &*order_;
 }
 
-std::vector<QsoRecord> LogStore::read_rows(const std::vector<std::int64_t>& ids,
-                                           std::uint64_t offset) {
-  std::vector<QsoRecord> records;
-  if (offset >= ids.size()) {
-    return records;
+void LogStore::scan_order(Order& order) {
+  // Both identifiers come from fixed tables; the operator's text is only ever bound. Equal sort
+  // values come by id in the sort's direction, as the rows in memory do.
+  std::string sql = ORDER_SQL;
+  if (!order.search.empty()) {
+    sql += SEARCH_CLAUSE;
+  }
+  const char* direction = order.ascending ? "ASC" : "DESC";
+  sql += fmt::format(" ORDER BY {} {}, id {}", order.column, direction, direction);
+  SQLite::Statement query(*db_, sql);
+  if (!order.search.empty()) {
+    query.bind(1, search_pattern(order.search));
+  }
+  while (query.executeStep()) {
+    order.ids.push_back(query.getColumn(0).getInt64());
+  }
+}
+
+std::vector<QsoRecord> LogStore::read_rows(const Order& order, std::uint64_t offset) {
+  if (offset >= order.size()) {
+    return {};
   }
   const std::size_t first = static_cast<std::size_t>(offset);
-  const std::size_t last = std::min(ids.size(), first + LOG_PAGE_SIZE);
+  const std::size_t last = std::min(order.size(), first + LOG_PAGE_SIZE);
+  if (!order.in_index) {
+    return read_rows_by_id(order.ids, first, last);
+  }
+  if (!index_) {
+    return {};
+  }
+  std::vector<QsoRecord> records;
+  records.reserve(last - first);
+  for (std::size_t i = first; i < last; ++i) {
+    if (std::optional<QsoRecord> record = index_->record(order.rows[i])) {
+      records.push_back(std::move(*record));
+    }
+  }
+  return records;
+}
+
+std::vector<QsoRecord> LogStore::read_rows_by_id(const std::vector<std::int64_t>& ids,
+                                                 std::size_t first, std::size_t last) {
+  std::vector<QsoRecord> records;
   try {
     SQLite::Statement query(*db_, ROW_SQL);
     records.reserve(last - first);
@@ -126,13 +160,13 @@ std::uint64_t LogStore::count_qsos(std::string_view search) {
   // The count does not depend on the order, so the last sort is kept: the page that usually
   // follows then needs no second scan.
   const Order* order = order_for(search, last_column_, last_ascending_);
-  return order ? order->ids.size() : 0;
+  return order ? order->size() : 0;
 }
 
 std::vector<QsoRecord> LogStore::load_page(std::string_view search, std::string_view sort_label,
                                            bool ascending, std::uint64_t offset) {
   const Order* order = order_for(search, sort_column_sql(sort_label), ascending);
-  return order ? read_rows(order->ids, offset) : std::vector<QsoRecord>{};
+  return order ? read_rows(*order, offset) : std::vector<QsoRecord>{};
 }
 
 LogView LogStore::view(std::string_view search, std::string_view sort_label, bool ascending,
@@ -142,10 +176,10 @@ LogView LogStore::view(std::string_view search, std::string_view sort_label, boo
   if (order == nullptr) {
     return view;
   }
-  view.total = order->ids.size();
+  view.total = order->size();
   const std::uint64_t last_page = view.total > 0 ? (view.total - 1) / LOG_PAGE_SIZE : 0;
   view.page = std::min(page, last_page);
-  view.records = read_rows(order->ids, view.page * LOG_PAGE_SIZE);
+  view.records = read_rows(*order, view.page * LOG_PAGE_SIZE);
   return view;
 }
 

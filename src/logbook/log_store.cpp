@@ -6,30 +6,13 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include "logbook/log_schema.h"
 #include "logbook/log_text.h"
 #include "logbook/sqlite_settings.h"
 
 namespace rigpanel::logbook {
 
 namespace {
-
-// Kept byte for byte: other tools read this text back from sqlite_master.
-constexpr const char* CREATE_SQL =
-    "CREATE TABLE IF NOT EXISTS log (\n"
-    "                        id INTEGER PRIMARY KEY AUTOINCREMENT,\n"
-    "                        call TEXT NOT NULL,\n"
-    "                        mode TEXT,\n"
-    "                        qso_date TEXT,\n"
-    "                        time_on TEXT,\n"
-    "                        rst_sent TEXT,\n"
-    "                        rst_rcvd TEXT,\n"
-    "                        band TEXT,\n"
-    "                        freq TEXT,\n"
-    "                        comment TEXT,\n"
-    "                        name TEXT,\n"
-    "                        tx_pwr TEXT,\n"
-    "                        country TEXT\n"
-    "                    )";
 
 constexpr const char* INSERT_SQL =
     "INSERT INTO log (call, mode, qso_date, time_on, rst_sent, rst_rcvd, band, freq, comment, "
@@ -57,7 +40,7 @@ std::optional<LogStore> LogStore::open(const std::filesystem::path& file) {
         path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_URI | SQLite::OPEN_NOMUTEX,
         BUSY_TIMEOUT_MS);
     sqlite3_extended_result_codes(db->getHandle(), 1);
-    SQLite::Statement create(*db, CREATE_SQL);
+    SQLite::Statement create(*db, log_create_sql());
     create.exec();
     return LogStore(std::move(db));
   } catch (const std::exception&) {
@@ -100,6 +83,7 @@ std::uint64_t LogStore::data_version() {
       if (seen != file_version_) {
         file_version_ = seen;
         ++data_version_;
+        drop_index();  // another program wrote the file: read it all again when next asked
       }
     }
   } catch (const std::exception&) {
@@ -121,10 +105,31 @@ bool LogStore::insert_qso(const NewQso& qso) {
     insert.exec();
     ++data_version_;
     order_.reset();
-    return true;
   } catch (const std::exception&) {
     return false;
   }
+  // The new row joins the rows in memory, so the table shows it without reading the log again.
+  if (index_loaded_ && index_) {
+    try {
+      if (!index_->append(*db_, db_->getLastInsertRowid())) drop_index();
+    } catch (const std::exception&) {
+      drop_index();
+    }
+  }
+  return true;
+}
+
+void LogStore::drop_index() {
+  index_.reset();
+  index_loaded_ = false;
+}
+
+LogIndex* LogStore::index() {
+  if (!index_loaded_) {
+    index_ = LogIndex::load(*db_);
+    index_loaded_ = true;
+  }
+  return index_ ? &*index_ : nullptr;
 }
 
 }  // namespace rigpanel::logbook

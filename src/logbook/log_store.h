@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "logbook/log_index.h"
 #include "logbook/qso_record.h"
 
 namespace SQLite {
@@ -71,22 +72,35 @@ class LogStore {
  private:
   explicit LogStore(std::unique_ptr<SQLite::Database> db);
 
-  // The ids of the rows matching a search, in the order of a sort. Built by one scan whenever
-  // search, sort or data change; count and pages are then read from it without another scan.
+  // The rows matching a search, in the order of a sort: positions in the index when the log is
+  // held in memory, else ids from one scan of the file. Built whenever search, sort or data change;
+  // count and pages are then read from it without another search.
   struct Order {
     std::string search;
     std::string_view column;
     bool ascending = false;
     std::uint64_t version = 0;
-    std::vector<std::int64_t> ids;
+    bool in_index = false;
+    std::vector<std::uint32_t> rows;  // when in_index
+    std::vector<std::int64_t> ids;    // otherwise
+    std::size_t size() const { return in_index ? rows.size() : ids.size(); }
   };
   const Order* order_for(std::string_view search, std::string_view column, bool ascending);
-  std::vector<QsoRecord> read_rows(const std::vector<std::int64_t>& ids, std::uint64_t offset);
+  void scan_order(Order& order);  // throws when the log cannot be read
+  std::vector<QsoRecord> read_rows(const Order& order, std::uint64_t offset);
+  std::vector<QsoRecord> read_rows_by_id(const std::vector<std::int64_t>& ids, std::size_t first,
+                                         std::size_t last);
+  // The log in memory, loaded when missing; null when it cannot stand in for the statements.
+  // Throws when the log cannot be read.
+  LogIndex* index();
+  void drop_index();
 
   std::unique_ptr<SQLite::Database> db_;
   std::uint64_t data_version_ = 0;
   std::int64_t file_version_ = -1;  // SQLite's data_version as last seen
   std::optional<Order> order_;
+  std::optional<LogIndex> index_;
+  bool index_loaded_ = false;  // index_ is what the file holds (absent: use the statements)
   std::string_view last_column_ = "id";  // always one of sort_column_sql's names
   bool last_ascending_ = false;
 };

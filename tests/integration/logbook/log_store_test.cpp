@@ -8,12 +8,15 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <gtest/gtest.h>
 
+#include "support/logbook/log_statements.h"
 #include "support/logbook/logbook_fixtures.h"
 
 namespace rigpanel::logbook {
 namespace {
 
+using testing::count_statement;
 using testing::exec_sql;
+using testing::listed_ids;
 using testing::query_text;
 using testing::sample_qso;
 using testing::TempDir;
@@ -232,59 +235,10 @@ TEST_F(LogStoreTest, PagesOfTwentyCoverTiedRowsWithoutGapsOrRepeats) {
   EXPECT_EQ(store().load_page("K1", "ID", true, 0).size(), 11U);
 }
 
-// The count and the list as plain statements give them: one LIMIT/OFFSET statement per page,
-// keeping the rows whose id is an integer, whose eleven text columns hold text and whose country is
-// text or NULL.
-constexpr std::string_view SEARCH_WHERE =
-    " WHERE call LIKE ?1 OR name LIKE ?1 OR comment LIKE ?1 OR mode LIKE ?1 OR band LIKE ?1 OR "
-    "freq LIKE ?1 OR qso_date LIKE ?1 OR time_on LIKE ?1 OR rst_sent LIKE ?1 OR rst_rcvd LIKE ?1 "
-    "OR tx_pwr LIKE ?1";
-
-std::uint64_t count_statement(const std::filesystem::path& file, const std::string& search) {
-  SQLite::Database db(file.string(), SQLite::OPEN_READONLY);
-  SQLite::Statement query(db, "SELECT COUNT(*) FROM log" +
-                                  std::string(search.empty() ? "" : SEARCH_WHERE));
-  if (!search.empty()) {
-    query.bind(1, "%" + search + "%");
-  }
-  return query.executeStep() ? static_cast<std::uint64_t>(query.getColumn(0).getInt64()) : 0;
-}
-
-std::vector<std::int64_t> paged_statement_ids(const std::filesystem::path& file,
-                                              const std::string& search, std::string_view column,
-                                              bool ascending, std::int64_t offset) {
-  std::string sql =
-      "SELECT id, call, mode, qso_date, time_on, rst_sent, rst_rcvd, band, freq, comment, name, "
-      "tx_pwr, country FROM log";
-  sql += search.empty() ? "" : SEARCH_WHERE;
-  sql += " ORDER BY " + std::string(column) + (ascending ? " ASC" : " DESC");
-  sql += search.empty() ? " LIMIT ?1 OFFSET ?2" : " LIMIT ?2 OFFSET ?3";
-  SQLite::Database db(file.string(), SQLite::OPEN_READONLY);
-  SQLite::Statement query(db, sql);
-  int index = 1;
-  if (!search.empty()) {
-    query.bind(index++, "%" + search + "%");
-  }
-  query.bind(index++, std::int64_t{20});
-  query.bind(index, offset);
-  std::vector<std::int64_t> out;
-  while (query.executeStep()) {
-    bool readable = query.getColumn(0).isInteger();
-    for (int c = 1; c <= 11; ++c) {
-      readable = readable && query.getColumn(c).isText();
-    }
-    readable = readable && (query.getColumn(12).isText() || query.getColumn(12).isNull());
-    if (readable) {
-      out.push_back(query.getColumn(0).getInt64());
-    }
-  }
-  return out;
-}
-
 TEST_F(LogStoreTest, PagesAndCountsMatchThePlainPagedStatements) {
   store();
   // Many ties, rows of other tools with NULLs, numbers and blobs, gaps in the ids, and an index
-  // another program put on two columns (which turns the order of ties round for DESC).
+  // another program put on two columns (which on its own would turn the order of ties round).
   exec_sql(db_file(),
            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 130) "
            "INSERT INTO log (call, mode, qso_date, time_on, rst_sent, rst_rcvd, band, freq, "
@@ -310,16 +264,17 @@ TEST_F(LogStoreTest, PagesAndCountsMatchThePlainPagedStatements) {
     for (const auto& [label, column] : sorts) {
       for (const bool ascending : {true, false}) {
         for (std::uint64_t page = 0; page * LOG_PAGE_SIZE <= total; ++page) {
-          const std::vector<std::int64_t> expected = paged_statement_ids(
-              db_file(), search, column, ascending, static_cast<std::int64_t>(page * LOG_PAGE_SIZE));
+          const std::vector<std::int64_t> expected =
+              listed_ids(db_file(), search, column, ascending,
+                         testing::Limit{20, static_cast<std::int64_t>(page * LOG_PAGE_SIZE)});
           const LogView view = store().view(search, label, ascending, page);
           EXPECT_EQ(view.total, total);
           EXPECT_EQ(ids(view.records), expected)
               << "search " << search << ", " << label << (ascending ? " ASC" : " DESC") << ", page "
               << page;
           EXPECT_EQ(ids(store().load_page(search, label, ascending, page * LOG_PAGE_SIZE + 3)),
-                    paged_statement_ids(db_file(), search, column, ascending,
-                                        static_cast<std::int64_t>(page * LOG_PAGE_SIZE + 3)));
+                    listed_ids(db_file(), search, column, ascending,
+                               testing::Limit{20, static_cast<std::int64_t>(page * LOG_PAGE_SIZE + 3)}));
         }
       }
     }

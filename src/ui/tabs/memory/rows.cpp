@@ -9,18 +9,62 @@
 namespace rigpanel::ui::tabs::memory {
 namespace {
 
-bool view_is_current(const MemoryTab& tab) {
-  const MemoryView& v = tab.view;
-  return v.valid && v.search == tab.search && v.sort_column == tab.sort_column && v.ascending == tab.ascending &&
-         v.rows_version == tab.rows_version && v.rows_data == tab.rows.data() && v.rows_size == tab.rows.size();
+template <typename Cache>
+bool made_from_rows(const Cache& c, const MemoryTab& tab) {
+  return c.valid && c.rows_version == tab.rows_version && c.rows_data == tab.rows.data() &&
+         c.rows_size == tab.rows.size();
 }
 
-std::vector<std::size_t> filter_rows(const std::vector<Json>& rows, const std::string& search) {
+bool view_is_current(const MemoryTab& tab) {
+  const MemoryView& v = tab.view;
+  return made_from_rows(v, tab) && v.search == tab.search && v.sort_column == tab.sort_column &&
+         v.ascending == tab.ascending;
+}
+
+const MemorySearchTexts& search_texts(MemoryTab& tab) {
+  MemorySearchTexts& t = tab.search_texts;
+  if (made_from_rows(t, tab)) return t;
+  t.text.clear();
+  t.ends.clear();
+  t.ends.reserve(tab.rows.size());
+  for (const Json& row : tab.rows) {
+    // Elements that are not objects match no search text: they get no text at all.
+    if (row.is_object()) {
+      for (const Json& value : row) {
+        t.text += lower_text(memory_value_text(value));
+        t.text.push_back('\0');
+      }
+    }
+    t.ends.push_back(t.text.size());
+  }
+  t.rows_version = tab.rows_version;
+  t.rows_data = tab.rows.data();
+  t.rows_size = tab.rows.size();
+  t.valid = true;
+  return t;
+}
+
+std::vector<std::size_t> filter_rows(MemoryTab& tab) {
+  const std::vector<Json>& rows = tab.rows;
   std::vector<std::size_t> positions;
   positions.reserve(rows.size());
-  const std::string lower_search = lower_text(search);
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (search.empty() || memory_row_matches_lower(rows[i], lower_search)) positions.push_back(i);
+  const std::string lower_search = lower_text(tab.search);
+  if (tab.search.empty() || lower_search.find('\0') != std::string::npos) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (tab.search.empty() || memory_row_matches_lower(rows[i], lower_search)) positions.push_back(i);
+    }
+    return positions;
+  }
+  // The search holds no NUL, so whatever it finds lies inside one value of one row.
+  const MemorySearchTexts& texts = search_texts(tab);
+  const std::string_view all(texts.text);
+  std::size_t row = 0;
+  for (std::size_t from = 0; from < all.size();) {
+    const std::size_t found = all.find(lower_search, from);
+    if (found == std::string_view::npos) break;
+    while (texts.ends[row] <= found) ++row;
+    positions.push_back(row);
+    from = texts.ends[row];
   }
   return positions;
 }
@@ -46,7 +90,7 @@ void sort_rows(const std::vector<Json>& rows, const std::string& column, bool as
 const std::vector<std::size_t>& memory_view(MemoryTab& tab) {
   if (view_is_current(tab)) return tab.view.positions;
   MemoryView& v = tab.view;
-  v.positions = filter_rows(tab.rows, tab.search);
+  v.positions = filter_rows(tab);
   sort_rows(tab.rows, tab.sort_column, tab.ascending, v.positions);
   v.search = tab.search;
   v.sort_column = tab.sort_column;

@@ -33,6 +33,17 @@ struct MemoryView {
   std::vector<std::size_t> positions;  // into MemoryTab::rows
 };
 
+// Every row's values as the search reads them (lower case, each followed by a NUL byte), built once
+// for the rows they were read from, so a changed search only looks through text.
+struct MemorySearchTexts {
+  bool valid = false;
+  std::uint64_t rows_version = 0;
+  const Json* rows_data = nullptr;
+  std::size_t rows_size = 0;
+  std::string text;
+  std::vector<std::size_t> ends;  // per row, where its values end in `text`
+};
+
 struct MemoryTab {
   std::filesystem::path base;       // what `folder` is relative to (the working directory)
   std::string folder;               // the memory folder as found ("" when none opened)
@@ -47,6 +58,7 @@ struct MemoryTab {
   // Bump whenever `rows` changes: a replaced vector may reuse the old one's address and size.
   std::uint64_t rows_version = 0;
   MemoryView view;
+  MemorySearchTexts search_texts;
 
   // The rows of files[index] in the folder; empty on every failure, which is not reported.
   [[nodiscard]] std::vector<Json> load_listed_file(std::size_t index) const;

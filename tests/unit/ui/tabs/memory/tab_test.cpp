@@ -52,6 +52,22 @@ std::vector<std::string> names_in_view(MemoryTab& tab) {
   return names;
 }
 
+TEST(MemoryView, SearchKeepsTheRowsThatTheFilterRuleMatches) {
+  MemoryTab tab;
+  tab.sort_column = "";
+  tab.rows = parse_memory_text(R"([{"freq":14074000,"mode":"usb","name":"FT8"},{"name":"\u00c9VA","x":[1,2]},
+      "usb",{"note":"a\u0000b","f":7.074,"n":null},{"name":"SSB-usb"},{"t":true,"o":{"k":"usb"}},[],{"n":-5}])");
+  for (const std::string search : {"usb", "USB", "\xC3\xA9va", "14074", "7.07", "[1,2]", "null", "a", "b", "true",
+                                   "\"k\"", "-5", "zzz", "sb-u", "ft8", "\"usb\"}"}) {
+    std::vector<std::size_t> expected;
+    for (std::size_t i = 0; i < tab.rows.size(); ++i) {
+      if (memory_row_matches(tab.rows[i], search)) expected.push_back(i);
+    }
+    tab.search = search;
+    EXPECT_EQ(memory_view(tab), expected) << search;
+  }
+}
+
 TEST(MemoryView, FiltersInFileOrderAndSortsStably) {
   MemoryTab tab;
   tab.rows = parse_memory_text(R"([{"freq":7000,"mode":"lsb","name":"a"},{"freq":3000,"mode":"USB","name":"b"},

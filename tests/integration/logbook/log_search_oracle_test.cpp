@@ -1,0 +1,155 @@
+// The store's count, order and pages against the plain statements on a seeded random log whose
+// texts are odd on purpose: NULLs, numbers and blobs written by other tools, non-ASCII letters in
+// both cases, broken UTF-8, "%" and "_" in the data, many equal values, gaps in the ids and
+// indexes another program put on the table.
+#include <random>
+#include <string>
+#include <vector>
+
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <gtest/gtest.h>
+
+#include "logbook/log_store.h"
+#include "support/logbook/log_statements.h"
+#include "support/logbook/logbook_fixtures.h"
+
+namespace rigpanel::logbook {
+namespace {
+
+using testing::count_statement;
+using testing::Limit;
+using testing::listed_ids;
+
+constexpr int ROWS = 10000;
+
+const std::pair<std::string_view, std::string_view> SORTS[] = {
+    {"ID", "id"},     {"DATE", "qso_date"}, {"TIME", "time_on"},      {"CALL", "call"},     {"MODE", "mode"},
+    {"BAND", "band"}, {"FREQ", "freq"},     {"NAME", "name"},         {"PWR", "tx_pwr"},    {"SNT", "rst_sent"},
+    {"RCV", "rst_rcvd"}, {"COMMENT", "comment"}, {"COUNTRY", "qso_date"}, {" ", "qso_date"}};
+
+const std::vector<std::string> PIECES = {
+    "K1",    "k1abc", "a_c",  "abc",  "AbC", "50%",  "\xC3\xA9", "\xC3\x89", "\xC3\x9C" "ber", "\xC3\xBC" "ber",
+    "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "x", "X", "ssb", "SSB", "7074", "14074000", " ", "z\xC3", "\xA9",
+    "\xC3\xA9\xA9", "a%c", "_"};
+
+// One value as another tool might store it in a text column; call is never NULL (NOT NULL).
+void bind_odd_value(SQLite::Statement& insert, int index, std::mt19937& random, bool may_be_null) {
+  const unsigned kind = random() % 20;
+  if (kind == 0 && may_be_null) {
+    insert.bind(index);
+  } else if (kind == 1) {
+    insert.bind(index, static_cast<std::int64_t>(random() % 3 == 0 ? 7074000 : random() % 100));
+  } else if (kind == 2) {
+    const double reals[] = {14074000.0, 0.1, 1e20, -3.5, 7074.0};
+    insert.bind(index, reals[random() % 5]);
+  } else if (kind == 3) {
+    const unsigned char blob[] = {'a', 'b', 0, 0xC3, 'c'};
+    insert.bind(index, blob, static_cast<int>(1 + random() % sizeof blob));
+  } else if (kind == 4) {
+    insert.bind(index, std::string());
+  } else {
+    std::string text;
+    for (unsigned n = 1 + random() % 3; n > 0; --n) text += PIECES[random() % PIECES.size()];
+    insert.bind(index, text);
+  }
+}
+
+class LogSearchOracleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    store_ = LogStore::open(file());
+    ASSERT_TRUE(store_);
+    std::mt19937 random(20240115);
+    SQLite::Database other(file().string(), SQLite::OPEN_READWRITE);
+    SQLite::Transaction transaction(other);
+    SQLite::Statement insert(other,
+                             "INSERT INTO log (call, mode, qso_date, time_on, rst_sent, rst_rcvd, band, freq, "
+                             "comment, name, tx_pwr, country) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)");
+    for (int i = 0; i < ROWS; ++i) {
+      for (int column = 1; column <= 12; ++column) bind_odd_value(insert, column, random, column != 1);
+      insert.exec();
+      insert.reset();
+    }
+    other.exec("DELETE FROM log WHERE id % 97 = 0");
+    other.exec("CREATE INDEX other_tool_by_date ON log (qso_date)");
+    other.exec("CREATE INDEX other_tool_by_call ON log (call)");
+    transaction.commit();
+  }
+
+  std::filesystem::path file() const { return dir_ / "log.db"; }
+
+  std::vector<std::int64_t> whole_order(const std::string& search, std::string_view label, bool ascending) {
+    std::vector<std::int64_t> ids;
+    const std::uint64_t total = store_->count_qsos(search);
+    for (std::uint64_t offset = 0; offset < total; offset += LOG_PAGE_SIZE) {
+      for (const QsoRecord& r : store_->load_page(search, label, ascending, offset)) ids.push_back(r.id);
+    }
+    return ids;
+  }
+
+  void expect_statements_results(const std::vector<std::string>& searches) {
+    for (const std::string& search : searches) {
+      const std::uint64_t total = count_statement(file(), search);
+      ASSERT_EQ(store_->count_qsos(search), total) << ::testing::PrintToString(search);
+      const std::uint64_t last = total == 0 ? 0 : (total - 1) / LOG_PAGE_SIZE;
+      for (const auto& [label, column] : SORTS) {
+        for (const bool ascending : {true, false}) {
+          const std::string what = ::testing::PrintToString(search) + " by " + std::string(label) +
+                                   (ascending ? " ASC" : " DESC");
+          ASSERT_EQ(whole_order(search, label, ascending), listed_ids(file(), search, column, ascending, {})) << what;
+          for (const std::uint64_t page : {std::uint64_t{0}, last / 2, last}) {
+            std::vector<std::int64_t> ids;
+            for (const QsoRecord& r : store_->view(search, label, ascending, page).records) ids.push_back(r.id);
+            EXPECT_EQ(ids, listed_ids(file(), search, column, ascending,
+                                      Limit{20, static_cast<std::int64_t>(page * LOG_PAGE_SIZE)}))
+                << what << ", page " << page;
+          }
+        }
+      }
+    }
+  }
+
+  testing::TempDir dir_;
+  std::optional<LogStore> store_;
+};
+
+TEST_F(LogSearchOracleTest, CountsOrdersAndPagesAreThoseOfTheStatements) {
+  expect_statements_results({"", "K1ABC", "a_c", "%", "__", "7074", "ssb", "\xC3\xA9", "\xC3\x89", "\xC3\xBC" "ber",
+                             "14074000.0", "1.0e+20", "50%", "a%c", "\xC3", "b"});
+}
+
+TEST_F(LogSearchOracleTest, OwnSavesAndOtherProgramsChangesShowAtOnce) {
+  const std::vector<std::string> searches = {"", "a_c", "\xC3\xA9"};
+  expect_statements_results(searches);
+  NewQso saved = testing::sample_qso("\xC3\xA9X1A");
+  saved.comment = "a_c 50%";
+  saved.name = "X";
+  ASSERT_TRUE(store_->insert_qso(saved));
+  saved.call = "K1";
+  saved.qso_date = "";
+  ASSERT_TRUE(store_->insert_qso(saved));
+  expect_statements_results(searches);
+  testing::exec_sql(file(), "INSERT INTO log (call, name) VALUES ('x', NULL); DELETE FROM log WHERE id % 5 = 0; "
+                            "UPDATE log SET comment = 'a_c' WHERE id % 7 = 0");
+  expect_statements_results(searches);
+}
+
+TEST_F(LogSearchOracleTest, ATableOfAnotherLayoutGivesTheStatementsOrder) {
+  // A case-blind column: the statements decide the order, not the rows in memory.
+  store_.reset();
+  testing::exec_sql(file(), "DROP TABLE log; CREATE TABLE log (id INTEGER PRIMARY KEY, call TEXT COLLATE NOCASE, "
+                            "mode TEXT, qso_date TEXT, time_on TEXT, rst_sent TEXT, rst_rcvd TEXT, band TEXT, "
+                            "freq TEXT, comment TEXT, name TEXT, tx_pwr TEXT, country TEXT); "
+                            "INSERT INTO log SELECT NULL, c, '', '', '', '', '', '', '', '', '', '', '' FROM "
+                            "(SELECT 'b' AS c UNION ALL SELECT 'A' UNION ALL SELECT 'a' UNION ALL SELECT 'B')");
+  store_ = LogStore::open(file());
+  ASSERT_TRUE(store_);
+  for (const auto& [label, column] : SORTS) {
+    for (const bool ascending : {true, false}) {
+      EXPECT_EQ(whole_order("", label, ascending), listed_ids(file(), "", column, ascending, {})) << label;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace rigpanel::logbook
