@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "logbook/log_store.h"
@@ -94,8 +95,8 @@ class LogSearchOracleTest : public ::testing::Test {
       const std::uint64_t last = total == 0 ? 0 : (total - 1) / LOG_PAGE_SIZE;
       for (const auto& [label, column] : SORTS) {
         for (const bool ascending : {true, false}) {
-          const std::string what = ::testing::PrintToString(search) + " by " + std::string(label) +
-                                   (ascending ? " ASC" : " DESC");
+          const std::string what =
+              fmt::format("{} by {} {}", ::testing::PrintToString(search), label, ascending ? "ASC" : "DESC");
           ASSERT_EQ(whole_order(search, label, ascending), listed_ids(file(), search, column, ascending, {})) << what;
           for (const std::uint64_t page : {std::uint64_t{0}, last / 2, last}) {
             std::vector<std::int64_t> ids;
@@ -122,11 +123,12 @@ TEST_F(LogSearchOracleTest, OwnSavesAndOtherProgramsChangesShowAtOnce) {
   const std::vector<std::string> searches = {"", "a_c", "\xC3\xA9"};
   expect_statements_results(searches);
   NewQso saved = testing::sample_qso("\xC3\xA9X1A");
-  saved.comment = "a_c 50%";
-  saved.name = "X";
+  // Whole strings moved in: GCC 12 at -O3 takes assigning a short literal for an overlapping copy.
+  saved.comment = std::string("a_c 50%");
+  saved.name = std::string("X");
   ASSERT_TRUE(store_->insert_qso(saved));
-  saved.call = "K1";
-  saved.qso_date = "";
+  saved.call = std::string("K1");
+  saved.qso_date = std::string();
   ASSERT_TRUE(store_->insert_qso(saved));
   expect_statements_results(searches);
   testing::exec_sql(file(), "INSERT INTO log (call, name) VALUES ('x', NULL); DELETE FROM log WHERE id % 5 = 0; "
