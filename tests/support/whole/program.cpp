@@ -43,7 +43,40 @@ std::string capture(const std::string& command, const std::string& env) {
   return out;
 }
 
+namespace {
+
+// Whether a client can open `name` now.
+bool accepts_clients(const std::string& name) {
+  void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+  if (!x11) return false;
+  auto open = reinterpret_cast<Display* (*)(const char*)>(dlsym(x11, "XOpenDisplay"));
+  auto close = reinterpret_cast<int (*)(Display*)>(dlsym(x11, "XCloseDisplay"));
+  if (!open || !close) return false;
+  Display* display = open(name.c_str());
+  if (!display) return false;
+  close(display);
+  return true;
+}
+
+}  // namespace
+
 XServer::XServer() {
+  // On a loaded machine a server that named its display has been seen to refuse the program's first
+  // connection; such a server is replaced, a few times at most.
+  for (int attempt = 0; attempt < 3 && display_.empty(); ++attempt) {
+    start();
+    const auto until = std::chrono::steady_clock::now() + 30s;
+    while (!display_.empty() && !accepts_clients(display_)) {
+      if (std::chrono::steady_clock::now() >= until) {
+        stop();
+        break;
+      }
+      std::this_thread::sleep_for(100ms);
+    }
+  }
+}
+
+void XServer::start() {
   int fds[2];
   if (pipe(fds) != 0) return;
   posix_spawn_file_actions_t actions;
@@ -72,12 +105,16 @@ XServer::XServer() {
   if (!number.empty()) display_ = ":" + number;
 }
 
-XServer::~XServer() {
+void XServer::stop() {
   if (pid_ > 0) {
     kill(pid_, SIGTERM);
     waitpid(pid_, nullptr, 0);
   }
+  pid_ = -1;
+  display_.clear();
 }
+
+XServer::~XServer() { stop(); }
 
 std::string on(const std::string& display, const std::string& command) {
   return capture(command, "DISPLAY=" + display);
@@ -129,12 +166,14 @@ Program::~Program() {
 
 std::optional<int> Program::wait_exit(std::chrono::seconds limit) {
   auto until = std::chrono::steady_clock::now() + limit;
-  while (!status_ && std::chrono::steady_clock::now() < until) {
+  // Looked at once even with no time to wait.
+  while (!status_) {
     int status = 0;
     if (waitpid(pid_, &status, WNOHANG) == pid_) {
       status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
       break;
     }
+    if (std::chrono::steady_clock::now() >= until) break;
     std::this_thread::sleep_for(20ms);
   }
   return status_;

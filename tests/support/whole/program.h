@@ -33,6 +33,8 @@ class XServer {
   const std::string& display() const { return display_; }
 
  private:
+  void start();
+  void stop();
   pid_t pid_ = -1;
   std::string display_;
 };
