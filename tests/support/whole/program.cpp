@@ -45,16 +45,40 @@ std::string capture(const std::string& command, const std::string& env) {
 
 namespace {
 
+// libX11 is opened at run time so the test needs no link of its own; none of its calls is missing
+// when `ok`.
+struct X11Calls {
+  Display* (*open)(const char*) = nullptr;
+  int (*close)(Display*) = nullptr;
+  Atom (*atom)(Display*, const char*, Bool) = nullptr;
+  Status (*send)(Display*, Window, Bool, long, XEvent*) = nullptr;
+  int (*flush)(Display*) = nullptr;
+  bool ok = false;
+};
+
+const X11Calls& x11() {
+  static const X11Calls calls = [] {
+    X11Calls c;
+    void* lib = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    if (!lib) return c;
+    c.open = reinterpret_cast<decltype(c.open)>(dlsym(lib, "XOpenDisplay"));
+    c.close = reinterpret_cast<decltype(c.close)>(dlsym(lib, "XCloseDisplay"));
+    c.atom = reinterpret_cast<decltype(c.atom)>(dlsym(lib, "XInternAtom"));
+    c.send = reinterpret_cast<decltype(c.send)>(dlsym(lib, "XSendEvent"));
+    c.flush = reinterpret_cast<decltype(c.flush)>(dlsym(lib, "XFlush"));
+    c.ok = c.open && c.close && c.atom && c.send && c.flush;
+    return c;
+  }();
+  return calls;
+}
+
 // Whether a client can open `name` now.
 bool accepts_clients(const std::string& name) {
-  void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-  if (!x11) return false;
-  auto open = reinterpret_cast<Display* (*)(const char*)>(dlsym(x11, "XOpenDisplay"));
-  auto close = reinterpret_cast<int (*)(Display*)>(dlsym(x11, "XCloseDisplay"));
-  if (!open || !close) return false;
-  Display* display = open(name.c_str());
+  const X11Calls& x = x11();
+  if (!x.ok) return false;
+  Display* display = x.open(name.c_str());
   if (!display) return false;
-  close(display);
+  x.close(display);
   return true;
 }
 
@@ -192,28 +216,21 @@ std::optional<unsigned long> Program::find_window(const std::string& title) {
   return std::nullopt;
 }
 
-// libX11 is opened at run time so the test needs no link of its own.
 bool send_wm_delete(const std::string& display_name, unsigned long window) {
-  void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-  if (!x11) return false;
-  auto open = reinterpret_cast<Display* (*)(const char*)>(dlsym(x11, "XOpenDisplay"));
-  auto atom = reinterpret_cast<Atom (*)(Display*, const char*, Bool)>(dlsym(x11, "XInternAtom"));
-  auto send = reinterpret_cast<Status (*)(Display*, Window, Bool, long, XEvent*)>(dlsym(x11, "XSendEvent"));
-  auto flush = reinterpret_cast<int (*)(Display*)>(dlsym(x11, "XFlush"));
-  auto close = reinterpret_cast<int (*)(Display*)>(dlsym(x11, "XCloseDisplay"));
-  if (!open || !atom || !send || !flush || !close) return false;
-  Display* display = open(display_name.c_str());
+  const X11Calls& x = x11();
+  if (!x.ok) return false;
+  Display* display = x.open(display_name.c_str());
   if (!display) return false;
   XEvent event{};
   event.xclient.type = ClientMessage;
   event.xclient.window = window;
-  event.xclient.message_type = atom(display, "WM_PROTOCOLS", False);
+  event.xclient.message_type = x.atom(display, "WM_PROTOCOLS", False);
   event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(atom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[0] = static_cast<long>(x.atom(display, "WM_DELETE_WINDOW", False));
   event.xclient.data.l[1] = CurrentTime;
-  bool sent = send(display, window, False, NoEventMask, &event) != 0;
-  flush(display);
-  close(display);
+  bool sent = x.send(display, window, False, NoEventMask, &event) != 0;
+  x.flush(display);
+  x.close(display);
   return sent;
 }
 
