@@ -213,12 +213,6 @@ bool set_split(std::string_view answer, RadioState& state) {
   return true;
 }
 
-// Only "off" is taken from NR0; the level itself comes with RL0.
-bool set_nr_off(std::string_view answer, RadioState& state) {
-  if (answer[3] == '0') state.nr_level = 0;
-  return true;
-}
-
 bool set_agc(std::string_view answer, RadioState& state) {
   const auto code = parse_u8(field(answer, 3, 3));
   if (!code) return false;
@@ -268,7 +262,8 @@ constexpr std::array ANSWER_ROWS{
     AnswerRow{"MG", 2, AnswerGroup::Level, set_u8<&S::mic_gain, 2, TO_END>},
     AnswerRow{"PC", 2, AnswerGroup::Level, set_u8<&S::tx_power, 2, TO_END>},
     AnswerRow{"RL0", 5, AnswerGroup::Dsp, set_u8<&S::nr_level, 3, 4>},
-    AnswerRow{"NR0", 4, AnswerGroup::Dsp, set_nr_off},
+    // On/off only: the radio answers RL0 with the level it keeps while NR is off.
+    AnswerRow{"NR0", 4, AnswerGroup::Dsp, set_when_one<&S::nr_on, 3>},
     AnswerRow{"NA0", 4, AnswerGroup::Dsp, set_when_one<&S::narrow, 3>},
     AnswerRow{"NB0", 4, AnswerGroup::Dsp, set_when_one<&S::noise_blanker, 3>},
     AnswerRow{"BC0", 4, AnswerGroup::Dsp, set_when_one<&S::notch, 3>},

@@ -37,7 +37,11 @@ struct Apply {
     s.vfo_b_mode = s.vfo_a_mode;
   }
   void operator()(const command::SetSplit& c) const { s.split = c.on; }
-  void operator()(const command::SetNoiseReduction& c) const { s.nr_level = c.level; }
+  // "NR00;" only switches off; a level also switches on and sets it, as its CAT text does.
+  void operator()(const command::SetNoiseReduction& c) const {
+    s.nr_on = c.level != 0;
+    if (c.level != 0) s.nr_level = c.level;
+  }
   void operator()(const command::SetNarrow& c) const { s.narrow = c.on; }
   void operator()(const command::SetNoiseBlanker& c) const { s.noise_blanker = c.on; }
   void operator()(const command::SetNotch& c) const { s.notch = c.on; }

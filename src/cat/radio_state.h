@@ -26,6 +26,8 @@ struct RadioState {
   bool narrow = false;
   bool noise_blanker = false;
   bool notch = false;
+  // The radio keeps its noise-reduction level while NR is off, so on/off and level are apart.
+  bool nr_on = false;
   // 0 = VFO A selected; any other value means VFO B.
   std::uint8_t vfo_b_selected = 0;
   std::uint8_t af_gain = 0;
@@ -33,7 +35,6 @@ struct RadioState {
   std::uint8_t squelch = 0;
   std::uint8_t mic_gain = 0;
   std::uint8_t tx_power = 0;
-  // 0 = off.
   std::uint8_t nr_level = 0;
   std::uint8_t width_id = 0;
   // Panel index: 0 OFF, 1 AUTO, 2 FAST, 3 MID, 4 SLOW.
@@ -56,6 +57,9 @@ struct RadioState {
 
   // The state before anything is known of the radio.
   static RadioState default_state() { return RadioState{}; }
+
+  // The level the panel shows and cycles from: 0 while NR is off.
+  std::uint8_t shown_nr_level() const { return nr_on ? nr_level : 0; }
 
   // True when VFO B is the active VFO.
   bool vfo_b_active() const { return vfo_b_selected != 0; }

@@ -55,8 +55,9 @@ void draw_tx_group(const PanelFrame& pf, float width) {
 void draw_dsp_group(const PanelFrame& pf, float width) {
   const cat::RadioState& state = pf.model.state;
   const float w = cell_width(width, 4);
-  if (const int s = cycling(pf, "DNR", noise_reduction_text(state.nr_level), w); s != 0) {
-    pf.send(CatCommand::SetNoiseReduction{cycled(state.nr_level, NOISE_REDUCTION_LEVELS, s)});
+  const std::uint8_t nr = state.shown_nr_level();
+  if (const int s = cycling(pf, "DNR", noise_reduction_text(nr), w); s != 0) {
+    pf.send(CatCommand::SetNoiseReduction{cycled(nr, NOISE_REDUCTION_LEVELS, s)});
   }
   ImGui::SameLine();
   // On/off controls toggle on any gesture, the wheel in either direction included.

@@ -265,6 +265,34 @@ TEST_F(CatManagerTest, APollRoundThroughASplittingAndBatchingRadioFillsTheMirror
   EXPECT_FALSE(s.link_error);
 }
 
+// The radio answers RL0 with the level it keeps while NR is off: no published state may show it then,
+// whichever of the two answers comes first.
+TEST_F(CatManagerTest, NoiseReductionShowsTheSameLevelInEveryPublishedState) {
+  struct Case {
+    bool nr_on;
+    const char* first;
+    const char* second;
+  };
+  for (const Case& c : {Case{false, "RL005;", "NR00;"}, Case{false, "NR00;", "RL005;"},
+                        Case{true, "RL005;", "NR01;"}, Case{true, "NR01;", "RL005;"}}) {
+    SCOPED_TRACE(fmt::format("{}{}", c.first, c.second));
+    ManagerHarness h;
+    h.radio.set_muted(true);
+    for (int round = 0; round < 5; ++round) {
+      h.radio.inject(h.at_ms(100 + 200 * round), c.first);
+      h.radio.inject(h.at_ms(200 + 200 * round), c.second);
+    }
+    std::vector<RadioState> states;
+    while (h.now_ms() < 1200) {
+      for (RadioState& s : h.pass()) states.push_back(std::move(s));
+    }
+    // After the first round both answers are known; from then on every state shows one level.
+    const auto known = std::find_if(states.begin(), states.end(), [](const RadioState& s) { return s.nr_level == 5; });
+    ASSERT_NE(known, states.end());
+    for (auto s = known + 1; s != states.end(); ++s) EXPECT_EQ(s->shown_nr_level(), c.nr_on ? 5 : 0);
+  }
+}
+
 TEST_F(CatManagerTest, AReadOfZeroBytesGoesOn) {
   ManagerHarness h;
   h.port.zero_reads = 3;

@@ -33,6 +33,7 @@ RadioState start_state(bool vfo_b) {
   s.power_on = s.locked = s.tuner_on = s.transmitting = s.split = s.narrow = s.noise_blanker = s.notch = true;
   s.vfo_b_selected = vfo_b ? 1 : 0;
   s.af_gain = s.rf_gain = s.squelch = s.mic_gain = s.tx_power = 77;
+  s.nr_on = true;
   s.nr_level = 9;
   s.width_id = 9;
   s.agc = 3;
@@ -198,8 +199,8 @@ TEST(ParseCatAnswer, DspAnswers) {
       {"RL015", G::Dsp, [](RadioState& s) { s.nr_level = 15; }},
       {"RL01", std::nullopt},
       {"RL0x5", std::nullopt},
-      {"NR00", G::Dsp, [](RadioState& s) { s.nr_level = 0; }},
-      {"NR01", G::Dsp},
+      {"NR00", G::Dsp, [](RadioState& s) { s.nr_on = false; }},  // the level stays
+      {"NR01", G::Dsp, [](RadioState& s) { s.nr_on = true; }},
       {"NR0", std::nullopt},
       {"NA01", G::Dsp, [](RadioState& s) { s.narrow = true; }},
       {"NA00", G::Dsp, [](RadioState& s) { s.narrow = false; }},

@@ -49,6 +49,7 @@ TEST(ApplyCommand, PlainFieldsTakeThePayload) {
   EXPECT_EQ(applied(d, C::SetTxPower{100}).tx_power, 100);
   EXPECT_TRUE(applied(d, C::SetSplit{true}).split);
   EXPECT_EQ(applied(d, C::SetNoiseReduction{15}).nr_level, 15);
+  EXPECT_TRUE(applied(d, C::SetNoiseReduction{15}).nr_on);
   EXPECT_TRUE(applied(d, C::SetNarrow{true}).narrow);
   EXPECT_TRUE(applied(d, C::SetNoiseBlanker{true}).noise_blanker);
   EXPECT_TRUE(applied(d, C::SetNotch{true}).notch);
@@ -60,6 +61,17 @@ TEST(ApplyCommand, PlainFieldsTakeThePayload) {
   EXPECT_EQ(applied(d, C::SetScopeSpan{9}).scope_span, 9);
   EXPECT_EQ(applied(d, C::SetScopeLevel{-12.5f}).scope_level_db, -12.5f);
   EXPECT_TRUE(applied(d, C::SetTuner{true}).tuner_on);
+}
+
+TEST(ApplyCommand, NoiseReductionOffKeepsTheLevelTheRadioKeeps) {
+  RadioState s;
+  apply_command_to_state(s, CatCommand::SetNoiseReduction{5});  // "NR01;RL005;"
+  EXPECT_TRUE(s.nr_on);
+  EXPECT_EQ(s.shown_nr_level(), 5);
+  apply_command_to_state(s, CatCommand::SetNoiseReduction{0});  // "NR00;" alone
+  EXPECT_FALSE(s.nr_on);
+  EXPECT_EQ(s.nr_level, 5);
+  EXPECT_EQ(s.shown_nr_level(), 0);
 }
 
 TEST(ApplyCommand, ModeGoesToTheSelectedVfoEvenWithoutACode) {

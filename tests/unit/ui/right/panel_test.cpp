@@ -322,10 +322,15 @@ TEST_F(RightPanelTest, LongTouchOnTuneStartsATuneOnly) {
 }
 
 TEST_F(RightPanelTest, DspAndFilterControls) {
+  state.nr_on = true;
   state.nr_level = 15;
   click("DNR");
   state.nr_level = 0;
   click("DNR", PointerButton::Secondary);
+  // Off, the radio keeps its level: DNR cycles from the "OFF" it shows, not from that level.
+  state.nr_on = false;
+  state.nr_level = 5;
+  click("DNR");
   wheel_over("NAR", -1.0f);  // on/off toggles on any step
   click("NB", PointerButton::Secondary);
   click("DNF");
@@ -338,7 +343,7 @@ TEST_F(RightPanelTest, DspAndFilterControls) {
   state.preamp = 2;
   click("PRE");
   EXPECT_EQ(sent(), (Commands{CatCommand::SetNoiseReduction{0}, CatCommand::SetNoiseReduction{15},
-                              CatCommand::SetNarrow{true}, CatCommand::SetNoiseBlanker{true},
+                              CatCommand::SetNoiseReduction{1}, CatCommand::SetNarrow{true}, CatCommand::SetNoiseBlanker{true},
                               CatCommand::SetNotch{true}, CatCommand::SetAttenuator{2}, CatCommand::SetAttenuator{0},
                               CatCommand::SetAgc{4}, CatCommand::SetPreamp{0}}));
 }
