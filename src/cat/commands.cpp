@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <ostream>
+#include <type_traits>
+#include <utility>
 
 namespace rigpanel::cat {
 namespace {
@@ -173,6 +176,77 @@ AnswerGroup answer_group(const CatCommand& command) { return command.answer_grou
 
 std::optional<std::string> format_cat_command(const CatCommand& command) {
   return std::visit(Formatter{}, command.as_variant());
+}
+
+namespace {
+
+// In the variant's order.
+constexpr std::array<std::string_view, 37> COMMAND_NAMES{
+    "SetPower", "SetLock", "SetVfoAFreq", "SetVfoBFreq", "SetMainMode", "SelectRfSqlControl", "SetAfGain",
+    "SetRfGain", "SetSquelch", "SetMicGain", "SetTxPower", "SelectVfoA", "SelectVfoB", "SwapVfos",
+    "CopyVfoAToB", "SetSplit", "SetNoiseReduction", "SetNarrow", "SetNoiseBlanker", "SetNotch", "SetWidth",
+    "SetAgc", "SetAttenuator", "SetPreamp", "SetScopeSpeed", "SetScopeSpan", "SetScopeLevel", "SetScopeMode",
+    "SetAfScope", "SetClock", "SetTransmit", "SetTuner", "StartTune", "ScanUp", "ScanDown", "ScanStop",
+    "SetScanLevel"};
+static_assert(COMMAND_NAMES.size() == std::variant_size_v<CatCommandVariant>);
+
+// Stands for any field type, to count a payload's fields by how many initialisers it takes.
+struct AnyField {
+  template <class T>
+  operator T() const;
+};
+
+template <class T, class... Fields>
+constexpr std::size_t field_count() {
+  if constexpr (requires { T{Fields{}..., AnyField{}}; }) return field_count<T, Fields..., AnyField>();
+  else return sizeof...(Fields);
+}
+
+template <class T>
+void print_field(std::ostream& out, const T& value) {
+  if constexpr (std::is_same_v<T, std::string>) out << '"' << value << '"';
+  else if constexpr (std::is_same_v<T, bool>) out << (value ? "true" : "false");
+  else if constexpr (std::is_integral_v<T>) out << +value;  // a u8 as its number, not a character
+  else out << value;
+}
+
+template <class... T>
+void print_fields(std::ostream& out, const T&... fields) {
+  const char* separator = "";
+  ((out << std::exchange(separator, ", "), print_field(out, fields)), ...);
+}
+
+template <class T>
+void print_payload(std::ostream& out, const T& c) {
+  constexpr std::size_t count = field_count<T>();
+  static_assert(count <= 6, "a payload with more fields needs a case here");
+  if constexpr (count == 1) {
+    const auto& [a] = c;
+    print_fields(out, a);
+  } else if constexpr (count == 2) {
+    const auto& [a, b] = c;
+    print_fields(out, a, b);
+  } else if constexpr (count == 3) {
+    const auto& [a, b, d] = c;
+    print_fields(out, a, b, d);
+  } else if constexpr (count == 4) {
+    const auto& [a, b, d, e] = c;
+    print_fields(out, a, b, d, e);
+  } else if constexpr (count == 5) {
+    const auto& [a, b, d, e, f] = c;
+    print_fields(out, a, b, d, e, f);
+  } else if constexpr (count == 6) {
+    const auto& [a, b, d, e, f, g] = c;
+    print_fields(out, a, b, d, e, f, g);
+  }
+}
+
+}  // namespace
+
+std::ostream& operator<<(std::ostream& out, const CatCommand& command) {
+  out << COMMAND_NAMES[command.index()] << '{';
+  std::visit([&out](const auto& c) { print_payload(out, c); }, command.as_variant());
+  return out << '}';
 }
 
 std::optional<char> mode_to_cat_code(std::string_view mode_name) {

@@ -2,6 +2,7 @@
 // The requests the panel sends to the CAT thread, their CAT texts and the radio's mode codes.
 
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -239,6 +240,9 @@ struct CatCommand : CatCommandVariant {
 // The CAT text of a command: plain ASCII, no CR or LF. Empty for the four scan commands and for a mode
 // name that has no mode code.
 std::optional<std::string> format_cat_command(const CatCommand& command);
+
+// "SetVfoAFreq{7000000}": the alternative's name and its fields, for test failures and debugging.
+std::ostream& operator<<(std::ostream& out, const CatCommand& command);
 
 // The hold-off group of a command (same as command.answer_group()).
 AnswerGroup answer_group(const CatCommand& command);

@@ -1,5 +1,6 @@
 #include "ui/shell/app.h"
 
+#include <ostream>
 #include <utility>
 
 namespace rigpanel::ui {
@@ -16,6 +17,10 @@ std::unique_ptr<graphics::WaterfallComputePipeline> make_waterfall_pipeline(cons
 }
 
 }  // namespace
+
+std::ostream& operator<<(std::ostream& out, const QuickSlot& slot) {
+  return out << "QuickSlot{" << slot.frequency << ", \"" << slot.mode << "\"}";
+}
 
 const char* main_tab_label(MainTab tab) {
   switch (tab) {

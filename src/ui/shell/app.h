@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <span>
@@ -51,6 +52,8 @@ struct QuickSlot {
   std::string mode;
   bool operator==(const QuickSlot&) const = default;
 };
+// "QuickSlot{14230000, "USB"}", for test failures.
+std::ostream& operator<<(std::ostream& out, const QuickSlot& slot);
 using QuickSlotRow = std::array<std::optional<QuickSlot>, QUICK_SLOTS_PER_VFO>;
 
 // The tabs of the central area, in tab-bar order.

@@ -129,6 +129,22 @@ TEST(CatCommandText, ScopeLevelStaysOneDecimalForAnyFiniteValue) {
   EXPECT_EQ(format_cat_command(CatCommand::SetScopeLevel{0.04f}), "SS04+00.0;");
 }
 
+// A failing assertion names the command and its fields, not a byte dump of the variant.
+TEST(CatCommandPrint, NamesTheCommandAndItsFields) {
+  const std::pair<CatCommand, std::string> cases[] = {
+      {CatCommand::SetVfoAFreq{7000000}, "SetVfoAFreq{7000000}"},
+      {CatCommand::SetSquelch{255}, "SetSquelch{255}"},
+      {CatCommand::SetMainMode{"DATA-FM-N"}, "SetMainMode{\"DATA-FM-N\"}"},
+      {CatCommand::SetTuner{true}, "SetTuner{true}"},
+      {CatCommand::SetScopeLevel{-12.5f}, "SetScopeLevel{-12.5}"},
+      {CatCommand::SetAfScope{10, 20, 300}, "SetAfScope{10, 20, 300}"},
+      {CatCommand::SetClock{2026, 12, 16, 9, 5, 0}, "SetClock{2026, 12, 16, 9, 5, 0}"},
+      {CatCommand::StartTune{}, "StartTune{}"},
+      {CatCommand::SetScanLevel{8}, "SetScanLevel{8}"},
+  };
+  for (const auto& [command, text] : cases) EXPECT_EQ(::testing::PrintToString(command), text);
+}
+
 TEST(ModeCodes, TableReadsBothWays) {
   const std::vector<std::pair<std::string, char>> table = {
       {"LSB", '1'},    {"USB", '2'},    {"CW-U", '3'},   {"FM", '4'},     {"AM", '5'},

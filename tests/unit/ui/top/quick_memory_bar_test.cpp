@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -28,6 +29,11 @@ TEST(QuickMemoryFrequencyText, AtMostTwoDots) {
       {7100000, "7.100.000"}, {14074000, "14.074.000"}, {500000, "500.000"}, {950, "950"},
       {1000, "1.000"},        {0, "0"},                  {4294967295u, "4294.967.295"}};
   for (auto [hz, text] : cases) EXPECT_EQ(quick_memory_frequency_text(hz), text) << hz;
+}
+
+TEST(QuickSlotPrint, AFailingAssertionShowsFrequencyAndMode) {
+  EXPECT_EQ(::testing::PrintToString(std::optional<QuickSlot>(QuickSlot{14230000, "USB"})),
+            "(QuickSlot{14230000, \"USB\"})");
 }
 
 TEST(QuickAction, ClearComesFirstThenStoreOrRecall) {
