@@ -44,7 +44,7 @@ constexpr ImGuiWindowFlags REGION_FLAGS = ImGuiWindowFlags_NoDecoration | ImGuiW
                                           ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus |
                                           ImGuiWindowFlags_NoScrollWithMouse;
 
-// Opens a fixed region; the matching ImGui::End is always called by end_region, even when the
+// Opens a fixed region, named before its "###" id for the keyboard's window list; the matching ImGui::End is always called by end_region, even when the
 // region is clipped, as 1.86 asserts on an unbalanced Begin/End.
 void begin_region(const char* id, ImVec2 pos, ImVec2 size, Color32 fill, ImVec2 padding) {
   ImGui::SetNextWindowPos(pos);
@@ -91,7 +91,7 @@ void RigpanelApp::update(FrameContext& frame) {
   if (!(width > 0.0f) || !(height > 0.0f)) return;
 
   // 7. Left panel.
-  begin_region("##left_panel", ImVec2(0.0f, 0.0f), ImVec2(SIDE_PANEL_WIDTH, height), SIDE_PANEL_FILL,
+  begin_region("Left panel###left_panel", ImVec2(0.0f, 0.0f), ImVec2(SIDE_PANEL_WIDTH, height), SIDE_PANEL_FILL,
                ImVec2(0.0f, 0.0f));
   draw_left_panel(*this, frame, ACCENT);
   panel_edge(SIDE_PANEL_WIDTH - 0.5f, height);
@@ -99,14 +99,14 @@ void RigpanelApp::update(FrameContext& frame) {
 
   // 8. Right panel.
   const float right_x = std::max(width - SIDE_PANEL_WIDTH, 0.0f);
-  begin_region("##right_panel", ImVec2(right_x, 0.0f), ImVec2(SIDE_PANEL_WIDTH, height), SIDE_PANEL_FILL,
+  begin_region("Right panel###right_panel", ImVec2(right_x, 0.0f), ImVec2(SIDE_PANEL_WIDTH, height), SIDE_PANEL_FILL,
                ImVec2(0.0f, 0.0f));
   draw_right_panel(*this, frame, ACCENT);
   panel_edge(right_x + 0.5f, height);
   end_region();
 
   // 9. Central area.
-  begin_region("##central", ImVec2(SIDE_PANEL_WIDTH, 0.0f), ImVec2(width - 2.0f * SIDE_PANEL_WIDTH, height),
+  begin_region("Central area###central", ImVec2(SIDE_PANEL_WIDTH, 0.0f), ImVec2(width - 2.0f * SIDE_PANEL_WIDTH, height),
                CENTRAL_FILL, ImVec2(CENTRAL_MARGIN_X, 0.0f));
   draw_central_area(*this, frame);
   end_region();

@@ -1,7 +1,9 @@
 // The whole panel worked from the keyboard: arrows and Ctrl+Tab move the focus, Space clicks.
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -146,6 +148,19 @@ TEST(Keyboard, AControlWhoseFocusIsNotShownIgnoresSpace) {
 }
 
 // Text typed into a field, Space as a key and as a character, with a control focused before.
+// Ctrl+Tab lists the windows it can focus by the text before their id; without one it says "(Untitled)".
+TEST(Keyboard, TheWindowListNamesEachRegion) {
+  Panel p;
+  std::vector<std::string> names;
+  for (const ImGuiWindow* window : GImGui->Windows) {
+    if (!window->WasActive || window != window->RootWindow || (window->Flags & ImGuiWindowFlags_NoNavFocus)) continue;
+    const char* name = window->Name;
+    names.emplace_back(name, ImGui::FindRenderedTextEnd(name));
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Central area", "Left panel", "Right panel"}));
+}
+
 TEST(Keyboard, KeysTypedIntoTheLogAndMemoryTextFieldsStayThere) {
   struct Field {
     const char* tab;
