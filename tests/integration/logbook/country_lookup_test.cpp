@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "logbook/cty_dat.h"
+#include "support/cat/log_capture.h"
 #include "support/logbook/logbook_fixtures.h"
 
 namespace rigpanel::logbook {
@@ -80,6 +81,32 @@ TEST_F(CountryLookupTest, MissingOrUnusableDatabasesGiveEmptyText) {
   // A NUL byte would make SQLite open "<dir>/cty.db" instead of the named file.
   const std::string with_nul = db_.string() + std::string("\0.bak", 5);
   EXPECT_EQ(lookup_country("N0CALL", with_nul), "");
+}
+
+// A country file that cannot serve lookups is named in one WARN line, on the first lookup only; a
+// usable one, and a call it does not know, log nothing.
+TEST_F(CountryLookupTest, AnUnusableDatabaseIsNamedOnce) {
+  cat::test::take_log();  // installs the sink; earlier lines are not this test's
+  const std::filesystem::path missing = dir_ / "missing.db";
+  const std::filesystem::path empty = dir_ / "empty.db";
+  testing::write_file(empty, "");
+  const std::filesystem::path other = dir_ / "other.db";
+  exec_sql(other, "CREATE TABLE other (x)");
+  for (const std::filesystem::path& db : {missing, empty, other}) {
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(lookup_country("N0CALL", db), "") << db;
+    }
+    const std::vector<cat::test::LogRecord> log = cat::test::take_log();
+    ASSERT_EQ(log.size(), 1U) << db;
+    EXPECT_EQ(log[0].level, "WARN");
+    EXPECT_EQ(log[0].message.rfind("No country lookup: " + db.string() + " cannot be used (", 0), 0U)
+        << log[0].message;
+  }
+  EXPECT_FALSE(std::filesystem::exists(missing));
+  EXPECT_EQ(lookup_country("N0CALL", db_), "Zero Land (NA / 5.5)");
+  EXPECT_EQ(lookup_country("XX1ABC", db_), "");
+  EXPECT_EQ(lookup_country("ZS6ABC", db_), "");  // an unusable row is no unusable file
+  EXPECT_EQ(cat::test::take_log(), std::vector<cat::test::LogRecord>{});
 }
 
 // A country file of the test's own, so an update of the installed list cannot move the answers. Its
