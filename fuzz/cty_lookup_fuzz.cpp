@@ -52,8 +52,9 @@ const FixtureDb& fixture() {
 void check_country(std::string_view key) {
   const std::string info = lookup_country(key, fixture().db);
   if (key.empty() && !info.empty()) std::abort();
-  if (!info.empty() && info != "Spain (EU / -1)" && info != "Canary Islands (AF / 0)" &&
-      info != "Asiatic Russia (AS / -7)" && info != "Asiatic Russia (EU / -10.5)") {
+  // cty.db holds UTC offsets: the fixture's hours west with their sign turned.
+  if (!info.empty() && info != "Spain (EU / 1)" && info != "Canary Islands (AF / 0)" &&
+      info != "Asiatic Russia (AS / 7)" && info != "Asiatic Russia (EU / 10.5)") {
     std::abort();
   }
 }

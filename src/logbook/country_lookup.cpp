@@ -1,19 +1,24 @@
 #include "logbook/country_lookup.h"
 
 #include <charconv>
-#include <iterator>
 #include <exception>
+#include <iterator>
+#include <mutex>
+#include <set>
 #include <system_error>
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include "app/logging.h"
 #include "logbook/sqlite_settings.h"
 
 namespace rigpanel::logbook {
 
 namespace {
+
+constexpr std::string_view LOG_TARGET = "rigpanel::ui::tabs::log";
 
 constexpr const char* COUNTRY_SQL =
     "SELECT entities.country, entities.continent, entities.time_offset FROM entities "
@@ -60,6 +65,18 @@ std::optional<std::string> lookup_exact_call(SQLite::Database& connection, const
   return read_country_row(*query);
 }
 
+// The lookup runs whenever the call changes, so a file that cannot serve it at all is named once per
+// path rather than on every key typed.
+void warn_unusable(const std::string& path, const char* why) {
+  static std::mutex mutex;
+  static std::set<std::string> warned;
+  {
+    const std::lock_guard lock(mutex);
+    if (!warned.insert(path).second) return;
+  }
+  logger(LOG_TARGET)->warn("No country lookup: {} cannot be used ({})", path, why);
+}
+
 }  // namespace
 
 std::filesystem::path country_db_path_for(const std::optional<std::filesystem::path>& exe) {
@@ -97,15 +114,24 @@ std::string lookup_country(std::string_view key, const std::filesystem::path& db
     return {};
   }
   try {
-    SQLite::Database connection(path, SQLite::OPEN_READONLY, BUSY_TIMEOUT_MS);
-    sqlite3_extended_result_codes(connection.getHandle(), 1);
+    std::optional<SQLite::Database> connection;
+    std::optional<SQLite::Statement> query;
+    try {
+      connection.emplace(path, SQLite::OPEN_READONLY, BUSY_TIMEOUT_MS);
+      sqlite3_extended_result_codes(connection->getHandle(), 1);
+      // Preparing reads the schema: a file that is no database, or lacks the country tables, fails
+      // here, while a failure further on may be passing (a lock, a bad row).
+      query.emplace(*connection, COUNTRY_SQL);
+    } catch (const std::exception& e) {
+      warn_unusable(path, e.what());
+      return {};
+    }
     const std::string bound(key);
-    if (std::optional<std::string> exact = lookup_exact_call(connection, bound)) {
+    if (std::optional<std::string> exact = lookup_exact_call(*connection, bound)) {
       return std::move(*exact);
     }
-    SQLite::Statement query(connection, COUNTRY_SQL);
-    query.bind(1, bound);
-    return read_country_row(query).value_or(std::string());
+    query->bind(1, bound);
+    return read_country_row(*query).value_or(std::string());
   } catch (const std::exception&) {
     return {};
   }

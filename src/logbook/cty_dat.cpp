@@ -147,6 +147,10 @@ constexpr const char* SCHEMA_SQL =
     "call TEXT NOT NULL COLLATE NOCASE);"
     "CREATE INDEX exact_calls_by_call ON exact_calls (call);";
 
+// cty.dat counts hours west of Greenwich as positive; cty.db holds the usual UTC offset. The sign
+// change is exact for any double; a zero stays +0, since -0 would be shown as "-0".
+double utc_offset(double hours_west) { return hours_west == 0.0 ? 0.0 : -hours_west; }
+
 }  // namespace
 
 std::optional<CtyData> parse_cty_dat(std::string_view text, std::string& error) {
@@ -192,7 +196,7 @@ bool write_cty_db(const CtyData& data, const std::filesystem::path& file, std::s
         entity.bind(1, static_cast<std::int64_t>(i + 1));
         entity.bind(2, e.country);
         entity.bind(3, e.continent);
-        entity.bind(4, e.time_offset);
+        entity.bind(4, utc_offset(e.time_offset));
         entity.bind(5, e.primary_prefix);
         entity.exec();
         entity.reset();

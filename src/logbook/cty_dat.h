@@ -38,7 +38,8 @@ struct CtyData {
 std::optional<CtyData> parse_cty_dat(std::string_view text, std::string& error);
 
 // Writes data as a new SQLite database at file (replacing it); tables `entities`, `prefixes` and
-// `exact_calls`. False with a message on any failure.
+// `exact_calls`. The entities' time offsets are written as UTC offsets, positive east of
+// Greenwich. False with a message on any failure.
 bool write_cty_db(const CtyData& data, const std::filesystem::path& file, std::string& error);
 
 }  // namespace rigpanel::logbook
