@@ -18,7 +18,7 @@ namespace rigpanel::logbook {
 
 namespace {
 
-constexpr std::string_view LOG_TARGET = "rigpanel::ui::tabs::log";
+constexpr std::string_view LOG_TARGET = "rigpanel::logbook::country_lookup";
 
 constexpr const char* COUNTRY_SQL =
     "SELECT entities.country, entities.continent, entities.time_offset FROM entities "
