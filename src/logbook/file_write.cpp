@@ -1,9 +1,11 @@
 #include "logbook/file_write.h"
 
-#include <cerrno>
+#include <sys/stat.h>
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <cerrno>
+#include <string>
+
+#include "settings/file_io.h"
 
 namespace rigpanel::logbook {
 
@@ -12,28 +14,17 @@ bool write_whole_file(const std::filesystem::path& file, std::string_view text) 
   if (path.empty() || path.find('\0') != std::string::npos) {
     return false;
   }
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) {
+  const std::filesystem::path target = settings::resolve_symlinks(file);
+  struct stat info {};
+  if (::lstat(target.c_str(), &info) != 0) {
+    return errno == ENOENT &&
+           !settings::write_file_atomically(target, text, settings::WriteMode::CreateNew);
+  }
+  // Opening a FIFO would wait for a reader and hang the window; a device or a folder is no export.
+  if (!S_ISREG(info.st_mode)) {
     return false;
   }
-  bool complete = true;
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) {
-      continue;
-    }
-    if (n <= 0) {
-      complete = false;
-      break;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  // Some file systems report a failed write only at close.
-  if (::close(fd) != 0) {
-    complete = false;
-  }
-  return complete;
+  return !settings::write_file_atomically(target, text, settings::WriteMode::Replace);
 }
 
 }  // namespace rigpanel::logbook

@@ -1,5 +1,10 @@
 #include "logbook/log_store.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <exception>
 
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -23,6 +28,36 @@ constexpr const char* INSERT_SQL =
 constexpr const char* HISTORY_SQL =
     "SELECT COUNT(*), MAX(qso_date || ' ' || time_on) FROM log WHERE call = ?1";
 
+constexpr int OPEN_FLAGS =
+    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+
+// SQLite's message for the connection's last failure, with the system's where SQLite kept one
+// ("unable to open database file" alone does not tell a directory from a missing permission).
+std::string failure_of(sqlite3* handle, int code, int system) {
+  if (handle == nullptr) return sqlite3_errstr(code);
+  std::string text = sqlite3_errmsg(handle);
+  if (system != 0) text += fmt::format(" ({})", std::strerror(system));
+  return text;
+}
+
+// SQLiteCpp closes a connection that failed to open, and the system's reason goes with it; a
+// second attempt on a bare handle asks again.
+std::string open_failure(const std::filesystem::path& file, const std::exception& error) {
+  sqlite3* handle = nullptr;
+  const int code = sqlite3_open_v2(file.c_str(), &handle, OPEN_FLAGS, nullptr);
+  int system = handle != nullptr ? sqlite3_system_errno(handle) : 0;
+  // When it may not create the file SQLite tries to read it instead, so a folder that may not be
+  // written shows as a missing file.
+  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+  if (system == ENOENT && ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0 &&
+      errno != ENOENT) {
+    system = errno;
+  }
+  std::string text = code == SQLITE_OK ? std::string(error.what()) : failure_of(handle, code, system);
+  sqlite3_close(handle);
+  return text;
+}
+
 }  // namespace
 
 LogStore::LogStore(std::unique_ptr<SQLite::Database> db) : db_(std::move(db)) {}
@@ -30,22 +65,34 @@ LogStore::LogStore(LogStore&&) noexcept = default;
 LogStore& LogStore::operator=(LogStore&&) noexcept = default;
 LogStore::~LogStore() = default;
 
-std::optional<LogStore> LogStore::open(const std::filesystem::path& file) {
+std::optional<LogStore> LogStore::open(const std::filesystem::path& file, std::string* why) {
+  std::string ignored;
+  std::string& reason = why != nullptr ? *why : ignored;
   const std::string& path = file.native();
   if (path.empty() || path.find('\0') != std::string::npos) {
+    reason = path.empty() ? "no file name" : "the file name holds a NUL byte";
+    return std::nullopt;
+  }
+  std::unique_ptr<SQLite::Database> db;
+  try {
+    db = std::make_unique<SQLite::Database>(path, OPEN_FLAGS, BUSY_TIMEOUT_MS);
+  } catch (const std::exception& error) {
+    reason = open_failure(file, error);
     return std::nullopt;
   }
   try {
-    auto db = std::make_unique<SQLite::Database>(
-        path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_URI | SQLite::OPEN_NOMUTEX,
-        BUSY_TIMEOUT_MS);
     sqlite3_extended_result_codes(db->getHandle(), 1);
     SQLite::Statement create(*db, log_create_sql());
     create.exec();
-    return LogStore(std::move(db));
-  } catch (const std::exception&) {
+  } catch (const SQLite::Exception& error) {
+    // SQLite opens lazily: a file that is no database, or one it may not read, fails only here.
+    reason = failure_of(db->getHandle(), error.getErrorCode(), sqlite3_system_errno(db->getHandle()));
+    return std::nullopt;
+  } catch (const std::exception& error) {
+    reason = error.what();
     return std::nullopt;
   }
+  return LogStore(std::move(db));
 }
 
 QsoHistory LogStore::lookup_history(std::string_view key) {

@@ -32,8 +32,10 @@ struct LogView {
 
 class LogStore {
  public:
-  // Opens (creating when missing) the database and its table `log`; nullopt when either fails.
-  static std::optional<LogStore> open(const std::filesystem::path& file = LOG_DB_NAME);
+  // Opens (creating when missing) the database and its table `log`; nullopt when either fails,
+  // with SQLite's reason (and the system's, where it has one) in *why when given.
+  static std::optional<LogStore> open(const std::filesystem::path& file = LOG_DB_NAME,
+                                      std::string* why = nullptr);
 
   LogStore(LogStore&&) noexcept;
   LogStore& operator=(LogStore&&) noexcept;

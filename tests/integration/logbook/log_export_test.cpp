@@ -1,8 +1,12 @@
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -222,11 +226,107 @@ TEST_F(LogExportTest, FilesThatCannotBeWrittenAreReported) {
   EXPECT_EQ(store_->export_adif(CREATED, dir_ / "no-such-folder" / "log_export.adi"),
             "Error creating log_export.adi");
 
-  // A disk that fills up: every write fails.
+  // A link to a device that takes no byte: refused as no regular file.
   ASSERT_TRUE(std::filesystem::exists("/dev/full"));
   const std::filesystem::path full = dir_ / "full.csv";
   std::filesystem::create_symlink("/dev/full", full);
   EXPECT_EQ(store_->export_csv(full), "Error creating log_export.csv");
+}
+
+// The names in dir, so a test sees a temporary file left behind.
+std::set<std::string> names_in(const std::filesystem::path& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+// The child of a death test: both exports, with files limited to `limit` bytes (a disk that fills
+// up); exit 0 when both report their failure. An export that opened a FIFO would wait for a
+// reader, and the alarm ends the child instead of the test.
+[[noreturn]] void fail_both_exports(const std::filesystem::path& dir, rlim_t limit = RLIM_INFINITY) {
+  ::alarm(10);
+  std::optional<LogStore> store = LogStore::open(dir / "log.db");
+  std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
+  const rlimit files{limit, limit};
+  if (!store || ::setrlimit(RLIMIT_FSIZE, &files) != 0) std::_Exit(2);
+  const bool adif = store->export_adif(CREATED, dir / "log_export.adi") == "Error creating log_export.adi";
+  const bool csv = store->export_csv(dir / "log_export.csv") == "Error creating log_export.csv";
+  std::fprintf(stderr, "adif failed: %d, csv failed: %d\n", adif, csv);
+  std::_Exit(adif && csv ? 0 : 1);
+}
+
+TEST_F(LogExportTest, AFullDiskLeavesThePreviousExportsWhole) {
+  ASSERT_TRUE(store_->insert_qso(sample_qso("N0CALL")));
+  ASSERT_EQ(export_adif(), ADIF_OK);
+  ASSERT_EQ(export_csv(), CSV_OK);
+  const std::string adif_before = read_file(adi_);
+  const std::string csv_before = read_file(csv_);
+  const std::set<std::string> names_before = names_in(dir_.path());
+  exec_sql(dir_ / "log.db",
+           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+           "INSERT INTO log (call, mode, qso_date, time_on, freq) "
+           "SELECT 'K' || i, 'SSB', '20240115', '1432', '14074000' FROM n");
+  // Room for more than either old file, not for the new ones.
+  const rlim_t limit = 4096;
+  ASSERT_LT(std::max(adif_before.size(), csv_before.size()), limit);
+
+  EXPECT_EXIT(fail_both_exports(dir_.path(), limit), ::testing::ExitedWithCode(0), "");
+  // Compared whole but reported by size: a cut-short export holds hundreds of lines.
+  const std::string adif_after = read_file(adi_);
+  const std::string csv_after = read_file(csv_);
+  EXPECT_TRUE(adif_after == adif_before) << adif_after.size() << " bytes, was " << adif_before.size();
+  EXPECT_TRUE(csv_after == csv_before) << csv_after.size() << " bytes, was " << csv_before.size();
+  EXPECT_EQ(names_in(dir_.path()), names_before);
+}
+
+TEST_F(LogExportTest, NamesThatAreNoRegularFileAreRefusedAndLeftAsTheyWere) {
+  ASSERT_TRUE(store_->insert_qso(sample_qso("N0CALL")));
+  struct Case {
+    const char* what;
+    void (*make)(const std::filesystem::path& name);
+    std::filesystem::file_type type;  // of the name, before and after
+  };
+  const Case cases[] = {
+      {"a FIFO", [](const std::filesystem::path& name) { ASSERT_EQ(::mkfifo(name.c_str(), 0644), 0); },
+       std::filesystem::file_type::fifo},
+      {"a folder", [](const std::filesystem::path& name) { std::filesystem::create_directory(name); },
+       std::filesystem::file_type::directory},
+      {"a link to a device",
+       [](const std::filesystem::path& name) { std::filesystem::create_symlink("/dev/null", name); },
+       std::filesystem::file_type::symlink},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::filesystem::path& name : {adi_, csv_}) {
+      std::filesystem::remove_all(name);
+      c.make(name);
+    }
+    const std::set<std::string> names_before = names_in(dir_.path());
+    EXPECT_EXIT(fail_both_exports(dir_.path()), ::testing::ExitedWithCode(0), "");
+    for (const std::filesystem::path& name : {adi_, csv_}) {
+      EXPECT_EQ(std::filesystem::symlink_status(name).type(), c.type) << name;
+    }
+    EXPECT_EQ(names_in(dir_.path()), names_before);
+  }
+}
+
+// A link to a regular file is followed: its target gets the export (keeping its mode bits), and
+// the link stays a link.
+TEST_F(LogExportTest, ALinkToARegularFileHasItsTargetReplaced) {
+  std::filesystem::create_directory(dir_ / "kept");
+  const std::filesystem::path target = dir_ / "kept" / "contacts.adi";
+  testing::write_file(target, "old");
+  ::chmod(target.c_str(), 0640);
+  std::filesystem::create_symlink("kept/contacts.adi", adi_);
+  ASSERT_EQ(export_adif(), ADIF_OK);
+  EXPECT_TRUE(std::filesystem::is_symlink(adi_));
+  EXPECT_EQ(read_file(target), ADIF_HEADER);
+  struct stat info {};
+  ASSERT_EQ(::stat(target.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640U);
+  EXPECT_EQ(names_in(dir_ / "kept"), std::set<std::string>{"contacts.adi"});
 }
 
 TEST_F(LogExportTest, UnreadableLogWritesNothingAndShowsNothing) {

@@ -90,15 +90,26 @@ TEST_F(LogStoreTest, OpensLogDbInTheWorkingDirectoryByDefault) {
 }
 
 TEST_F(LogStoreTest, GivesNoStoreWhenTheFileOrTableCannotBeMade) {
-  std::filesystem::create_directory(dir_ / "log.db");
-  EXPECT_FALSE(LogStore::open(dir_ / "log.db"));
-  EXPECT_FALSE(LogStore::open(dir_ / "missing-folder" / "log.db"));
-  EXPECT_FALSE(LogStore::open(std::string("log.db\0other", 12)));
-  EXPECT_FALSE(LogStore::open(""));
-  // A file that is not a database is left as it was.
   const std::filesystem::path junk = dir_ / "junk.db";
   testing::write_file(junk, "not a database at all, not at all");
-  EXPECT_FALSE(LogStore::open(junk));
+  std::filesystem::create_directory(dir_ / "log.db");
+  struct Case {
+    std::filesystem::path file;
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {dir_ / "log.db", "unable to open database file (Is a directory)"},
+      {dir_ / "missing-folder" / "log.db", "unable to open database file (No such file or directory)"},
+      {std::string("log.db\0other", 12), "the file name holds a NUL byte"},
+      {"", "no file name"},
+      {junk, "file is not a database"},
+  };
+  for (const Case& c : cases) {
+    std::string why;
+    EXPECT_FALSE(LogStore::open(c.file, &why)) << c.file;
+    EXPECT_EQ(why, c.why) << c.file;
+  }
+  // A file that is not a database is left as it was.
   EXPECT_EQ(testing::read_file(junk), "not a database at all, not at all");
 }
 

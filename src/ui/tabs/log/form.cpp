@@ -108,8 +108,8 @@ SaveOutcome save_contact(LogForm& form, logbook::LogStore* store) {
     form.form_message = CALL_REQUIRED;
     return SaveOutcome::CallMissing;
   }
-  if (store == nullptr) return SaveOutcome::NoStore;
-  if (!store->insert_qso(contact_to_save(form))) {
+  // Without a logbook the contact cannot be stored either, and the operator must know it.
+  if (store == nullptr || !store->insert_qso(contact_to_save(form))) {
     form.form_message = ERROR_SAVING;
     return SaveOutcome::Failed;
   }

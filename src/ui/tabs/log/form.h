@@ -59,9 +59,9 @@ void new_contact(LogForm& form, std::time_t now, std::uint32_t freq_hz, std::str
 // The row SAVE stores for the form.
 [[nodiscard]] logbook::NewQso contact_to_save(const LogForm& form);
 
-enum class SaveOutcome : std::uint8_t { Saved, CallMissing, NoStore, Failed };
-// SAVE: stores the contact and empties the form, or says why not under the form. A failure keeps
-// every field, so SAVE can be pressed again.
+enum class SaveOutcome : std::uint8_t { Saved, CallMissing, Failed };
+// SAVE: stores the contact and empties the form, or says why not under the form. A failure (no
+// store among them) keeps every field, so SAVE can be pressed again.
 SaveOutcome save_contact(LogForm& form, logbook::LogStore* store);
 
 enum class FormButton : std::uint8_t { None, New, Update, Save };

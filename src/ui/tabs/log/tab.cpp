@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "app/logging.h"
 #include "logbook/country_lookup.h"
 #include "ui/widgets/cells.h"
 #include "ui/widgets/fonts.h"
@@ -11,6 +12,8 @@
 
 namespace rigpanel::ui::tabs::log {
 namespace {
+
+constexpr const char* LOG_TARGET = "rigpanel::ui::tabs::log";
 
 constexpr float FORM_POINTS = 17.0f;
 constexpr float TABLE_POINTS = 14.0f;
@@ -34,7 +37,11 @@ void press(LogForm& form, FormButton button, logbook::LogStore* store, std::time
 
 LogTab LogTab::open(const std::filesystem::path& dir, std::filesystem::path country_db) {
   LogTab tab;
-  tab.store = logbook::LogStore::open(dir / logbook::LOG_DB_NAME);
+  const std::filesystem::path db = dir / logbook::LOG_DB_NAME;
+  std::string why;
+  tab.store = logbook::LogStore::open(db, &why);
+  // Nothing else would tell the operator why no contact can be saved for the whole run.
+  if (!tab.store) logger(LOG_TARGET)->error("Cannot open the logbook {}: {}", db.string(), why);
   tab.country_db = std::move(country_db);
   tab.export_dir = dir;
   return tab;

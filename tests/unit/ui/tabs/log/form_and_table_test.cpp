@@ -116,8 +116,8 @@ TEST(LogForm, SaveNeedsACallAndAStore) {
 
   LogForm no_store;
   no_store.call = "N0CALL";
-  EXPECT_EQ(save_contact(no_store, nullptr), SaveOutcome::NoStore);
-  EXPECT_EQ(no_store.form_message, "");
+  EXPECT_EQ(save_contact(no_store, nullptr), SaveOutcome::Failed);
+  EXPECT_EQ(no_store.form_message, "Error saving.");
   EXPECT_EQ(no_store.call, "N0CALL");
 }
 

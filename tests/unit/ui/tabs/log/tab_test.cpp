@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cfloat>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "support/cat/log_capture.h"
 #include "support/ui/harness.h"
 #include "ui/tabs/log/style.h"
 #include "ui/tabs/log/tab.h"
@@ -338,13 +342,83 @@ TEST(LogTabWithoutStore, FormWorksButNothingIsStoredOrListed) {
   h.frame(body);
   h.click(h.item("NEW").centre(), body);
   EXPECT_EQ(tab.form.freq, "14074000");
+  h.click(h.item("log_country").centre(), body);  // CALL, focused by NEW, lets go of its text
   tab.form.call = "N0CALL";
   h.click(h.item("SAVE").centre(), body);
-  EXPECT_EQ(tab.form.form_message, "");
+  EXPECT_EQ(tab.form.form_message, "Error saving.");
   EXPECT_EQ(tab.form.call, "N0CALL");
   EXPECT_FALSE(h.items().find("EXPORT ADIF"));
   EXPECT_FALSE(h.items().find("search"));
   EXPECT_TRUE(h.items().find("log_title_DATE"));
+}
+
+// Ways "log.db" cannot be used. Root reads and writes every file and folder, so the permission
+// cases run as uid 65534 in a child; every case runs in a child for the same report.
+struct UnusableLogDb {
+  const char* what;
+  void (*prepare)(const fs::path& dir);
+  bool as_nobody;
+  const char* reason;  // in the ERROR line after the path
+};
+
+constexpr uid_t NOBODY = 65534;
+
+const UnusableLogDb UNUSABLE_LOG_DBS[] = {
+    {"a directory of that name", [](const fs::path& dir) { fs::create_directory(dir / "log.db"); }, false,
+     "Is a directory"},
+    {"a file no one may read",
+     [](const fs::path& dir) {
+       SQLite::Database(dir / "log.db", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE).exec("CREATE TABLE t (x)");
+       fs::permissions(dir / "log.db", fs::perms::none);
+     },
+     true, "Permission denied"},
+    {"a damaged file",
+     [](const fs::path& dir) {
+       std::FILE* file = std::fopen((dir / "log.db").c_str(), "wb");
+       const std::string garbage(8192, '\xA5');
+       std::fwrite(garbage.data(), 1, garbage.size(), file);
+       std::fclose(file);
+     },
+     false, "file is not a database"},
+    {"a read-only folder without the file", [](const fs::path&) {}, true, "Permission denied"},
+};
+
+// The child: opens the tab, presses SAVE with a call, and exits 0 when the console got exactly one
+// ERROR line naming the file and the reason and the form says "Error saving."; else it says why.
+[[noreturn]] void open_and_save(const fs::path& dir, const UnusableLogDb& c) {
+  if (c.as_nobody && (::setgid(NOBODY) != 0 || ::setuid(NOBODY) != 0)) std::_Exit(2);
+  cat::test::take_log();
+  LogTab tab = LogTab::open(dir, dir / "missing-cty.db");
+  const std::vector<cat::test::LogRecord> lines = cat::test::take_log();
+  UiHarness h;
+  const test::Body body = [&] { tab.render(h.fonts(), 14074000, "USB"); };
+  h.frame(body);
+  tab.form.call = "N0CALL";
+  h.click(h.item("SAVE").centre(), body);
+
+  const std::string expected = "Cannot open the logbook " + (dir / "log.db").string() + ": ";
+  bool ok = !tab.store && tab.form.form_message == "Error saving." && lines.size() == 1;
+  for (const cat::test::LogRecord& line : lines) {
+    std::fprintf(stderr, "[%s] %s\n", line.level.c_str(), line.message.c_str());
+    ok = ok && line.level == "ERROR" && line.message.starts_with(expected) &&
+         line.message.find(c.reason) != std::string::npos;
+  }
+  std::fprintf(stderr, "store: %d, message: \"%s\"\n", tab.store ? 1 : 0, tab.form.form_message.c_str());
+  std::_Exit(ok ? 0 : 1);
+}
+
+TEST(LogTabWithoutStore, AnUnusableLogDbIsNamedInOneErrorLineAndSaveSaysSo) {
+  for (const UnusableLogDb& c : UNUSABLE_LOG_DBS) {
+    SCOPED_TRACE(c.what);
+    if (c.as_nobody && ::geteuid() != 0) {
+      ADD_FAILURE() << "needs root to run a child as another user";
+      continue;
+    }
+    TempDir dir;
+    fs::permissions(dir.path, fs::perms(0755));  // uid 65534 may enter it, but not write
+    c.prepare(dir.path);
+    EXPECT_EXIT(open_and_save(dir.path, c), ::testing::ExitedWithCode(0), "");
+  }
 }
 
 }  // namespace
