@@ -152,6 +152,12 @@ std::optional<LogIndex> LogIndex::load(SQLite::Database& db) {
       first_text(db, "PRAGMA encoding") != "UTF-8") {
     return std::nullopt;
   }
+  // Memory folds ASCII letters alone, as SQLite's LIKE does by default; a case-sensitive one
+  // (PRAGMA case_sensitive_like) or one folding more (ICU) matches other rows. Asked at load only.
+  if (first_text(db, "SELECT 'A' LIKE 'a' AND 'a' LIKE 'A' AND NOT ('\xC3\x89' LIKE '\xC3\xA9' OR "
+                     "'\xC3\xA9' LIKE '\xC3\x89')") != "1") {
+    return std::nullopt;
+  }
   LogIndex index;
   // Builds differ here (SQLITE_LIKE_DOESNT_MATCH_BLOBS): ask this one.
   index.blobs_match_ = first_text(db, "SELECT X'61' LIKE 'a'") == "1";

@@ -36,7 +36,8 @@ class LogIndex {
  public:
   // The rows, or nullopt when memory could not give the statements' results: the table was not
   // made by our CREATE text (so its types and collations may differ), the file is not UTF-8 (text
-  // would sort by other bytes), a column holds a number, or the text passes 4 GiB. Throws
+  // would sort by other bytes), this connection's LIKE folds case other than for ASCII letters
+  // alone, a column holds a number, or the text passes 4 GiB. Throws
   // SQLite::Exception when the rows cannot be read.
   static std::optional<LogIndex> load(SQLite::Database& db);
 

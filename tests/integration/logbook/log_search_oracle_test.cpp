@@ -12,7 +12,9 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include "logbook/log_index.h"
 #include "logbook/log_store.h"
 #include "support/logbook/log_statements.h"
 #include "support/logbook/logbook_fixtures.h"
@@ -174,6 +176,37 @@ TEST_F(LogSearchOracleTest, ATableOfAnotherLayoutGivesTheStatementsOrder) {
       EXPECT_EQ(whole_order("", label, ascending), listed_ids(file(), "", column, ascending, {})) << label;
     }
   }
+}
+
+// Every connection opened while it lives gets a case-sensitive LIKE, as on a build of SQLite that
+// has it by default.
+class CaseSensitiveLikeEverywhere {
+ public:
+  CaseSensitiveLikeEverywhere() { sqlite3_auto_extension(reinterpret_cast<void (*)()>(&turn_on)); }
+  ~CaseSensitiveLikeEverywhere() { sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&turn_on)); }
+  CaseSensitiveLikeEverywhere(const CaseSensitiveLikeEverywhere&) = delete;
+  CaseSensitiveLikeEverywhere& operator=(const CaseSensitiveLikeEverywhere&) = delete;
+
+ private:
+  static int turn_on(sqlite3* db, char** error, const void*) {
+    return sqlite3_exec(db, "PRAGMA case_sensitive_like = ON", nullptr, nullptr, error);
+  }
+};
+
+TEST_F(LogSearchOracleTest, ACaseSensitiveLikeKeepsTheStatements) {
+  {
+    SQLite::Database plain(file().string(), SQLite::OPEN_READONLY);
+    EXPECT_TRUE(LogIndex::load(plain));
+  }
+  CaseSensitiveLikeEverywhere case_sensitive;
+  {
+    SQLite::Database db(file().string(), SQLite::OPEN_READONLY);
+    EXPECT_FALSE(LogIndex::load(db)) << "memory folds ASCII letters, this LIKE does not";
+  }
+  store_.reset();
+  store_ = LogStore::open(file());
+  ASSERT_TRUE(store_);
+  expect_statements_results({"k1abc", "SSB"});
 }
 
 // A small log whose values in one column, listed in their order (an inner list holds equal values,
