@@ -5,10 +5,13 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <utility>
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <fmt/format.h>
 #include <sqlite3.h>
 
+#include "logbook/bands.h"
 #include "logbook/log_schema.h"
 
 namespace rigpanel::logbook {
@@ -58,6 +61,43 @@ std::uint64_t prefix_of(std::string_view bytes) {
   return prefix;
 }
 
+enum class SortRule : std::uint8_t { Bytes, Number, Band };
+
+SortRule sort_rule(std::string_view column) {
+  if (column == "freq" || column == "tx_pwr") return SortRule::Number;
+  return column == "band" ? SortRule::Band : SortRule::Bytes;
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// A number's integer digits and its digits, as the SQL of sort_order_sql cuts them: without the
+// "+" and leading zeros, and with a point, without trailing zeros and then the point.
+std::optional<std::pair<std::uint64_t, std::string_view>> decimal_of(std::string_view text) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty() || !is_digit(text.front()) || !is_digit(text.back())) return std::nullopt;
+  bool point_seen = false;
+  for (const char c : text) {
+    if (is_digit(c)) continue;
+    if (c != '.' || point_seen) return std::nullopt;
+    point_seen = true;
+  }
+  text.remove_prefix(std::min(text.find_first_not_of('0'), text.size()));
+  const std::size_t point = text.find('.');
+  if (point == std::string_view::npos) return std::pair{std::uint64_t{text.size()}, text};
+  text = text.substr(0, text.find_last_not_of('0') + 1);
+  if (text.back() == '.') text.remove_suffix(1);
+  return std::pair{std::uint64_t{point}, text};
+}
+
+// The place of a band name in ADIF_BANDS (ascending frequency), ASCII letters in either case as
+// SQLite's NOCASE compares them.
+std::optional<std::uint64_t> band_place(std::string_view text) {
+  for (std::size_t i = 0; i < ADIF_BANDS.size(); ++i) {
+    if (text.size() == ADIF_BANDS[i].name.size() && fold_ascii(text) == ADIF_BANDS[i].name) return i;
+  }
+  return std::nullopt;
+}
+
 // BINARY collation: bytes, then the shorter first.
 int compare_bytes(std::string_view a, std::string_view b) {
   const int r = std::memcmp(a.data(), b.data(), std::min(a.size(), b.size()));
@@ -67,10 +107,55 @@ int compare_bytes(std::string_view a, std::string_view b) {
 
 }  // namespace
 
+std::string sort_order_sql(std::string_view column, bool ascending) {
+  const std::string c(column);
+  std::vector<std::string> terms;
+  switch (sort_rule(column)) {
+    case SortRule::Bytes: break;
+    case SortRule::Number: {
+      // The ltrim test keeps out a NUL, at which GLOB would stop reading.
+      const std::string number = fmt::format(
+          "(typeof({0}) = 'text' AND ltrim({0}, '+.0123456789') = '' AND ({0} GLOB '[0-9]*' OR {0} GLOB "
+          "'+[0-9]*') AND {0} GLOB '*[0-9]' AND NOT {0} GLOB '*.*.*' AND NOT {0} GLOB '?*+*')",
+          c);
+      const std::string bare = fmt::format("ltrim({}, '+0')", c);
+      terms.push_back(fmt::format("CASE WHEN {} IS NULL THEN 0 WHEN {} THEN 1 ELSE 2 END", c, number));
+      terms.push_back(fmt::format("CASE WHEN {} THEN instr({} || '.', '.') END", number, bare));
+      terms.push_back(fmt::format("CASE WHEN {0} THEN CASE WHEN instr({1}, '.') THEN rtrim(rtrim({1}, '0'), '.') "
+                                  "ELSE {1} END END",
+                                  number, bare));
+      terms.push_back(fmt::format("CASE WHEN {} THEN NULL ELSE {} END", number, c));
+      break;
+    }
+    case SortRule::Band: {
+      std::string place = fmt::format("CASE {} COLLATE NOCASE", c);
+      for (std::size_t i = 0; i < ADIF_BANDS.size(); ++i) place += fmt::format(" WHEN '{}' THEN {}", ADIF_BANDS[i].name, i);
+      place += " END";
+      terms.push_back(fmt::format("CASE WHEN {} IS NULL THEN 0 WHEN {} IS NOT NULL THEN 1 ELSE 2 END", c, place));
+      terms.push_back(place);
+      // Without the COLLATE the NOCASE inside would compare these texts too (and stop at a NUL).
+      terms.push_back(fmt::format("CASE WHEN {} IS NULL THEN {} END COLLATE BINARY", place, c));
+      break;
+    }
+  }
+  if (terms.empty()) terms.push_back(c);
+  if (column != "id") terms.emplace_back("id");
+  const char* direction = ascending ? " ASC" : " DESC";
+  std::string sql;
+  for (const std::string& term : terms) sql += (sql.empty() ? "" : ", ") + term + direction;
+  return sql;
+}
+
 std::optional<LogIndex> LogIndex::load(SQLite::Database& db) {
   if (first_text(db, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'log' COLLATE NOCASE") !=
           log_stored_sql() ||
       first_text(db, "PRAGMA encoding") != "UTF-8") {
+    return std::nullopt;
+  }
+  // Memory folds ASCII letters alone, as SQLite's LIKE does by default; a case-sensitive one
+  // (PRAGMA case_sensitive_like) or one folding more (ICU) matches other rows. Asked at load only.
+  if (first_text(db, "SELECT 'A' LIKE 'a' AND 'a' LIKE 'A' AND NOT ('\xC3\x89' LIKE '\xC3\xA9' OR "
+                     "'\xC3\xA9' LIKE '\xC3\x89')") != "1") {
     return std::nullopt;
   }
   LogIndex index;
@@ -172,11 +257,31 @@ bool LogIndex::row_matches(std::uint32_t row, const LikePattern& pattern) const 
   return false;
 }
 
+LogIndex::Rank LogIndex::rank(std::uint32_t row, std::size_t cell) const {
+  const std::string_view bytes = this->cell(row, cell);
+  switch (kind(row, cell)) {
+    case Kind::Null: return {0, 0, {}};
+    case Kind::Blob: return {3, 0, bytes};
+    case Kind::Text: break;
+  }
+  switch (sort_rule(CELL_COLUMNS[cell])) {
+    case SortRule::Bytes: break;
+    case SortRule::Number:
+      if (const auto decimal = decimal_of(bytes)) return {1, decimal->first, decimal->second};
+      break;
+    case SortRule::Band:
+      if (const auto place = band_place(bytes)) return {1, *place, {}};
+      break;
+  }
+  return {2, 0, bytes};
+}
+
 bool LogIndex::before(std::size_t cell, std::uint32_t a, std::uint32_t b) const {
-  const Kind ka = kind(a, cell);
-  const Kind kb = kind(b, cell);
-  if (ka != kb) return ka < kb;
-  const int r = compare_bytes(this->cell(a, cell), this->cell(b, cell));
+  const Rank ra = rank(a, cell);
+  const Rank rb = rank(b, cell);
+  if (ra.group != rb.group) return ra.group < rb.group;
+  if (ra.number != rb.number) return ra.number < rb.number;
+  const int r = compare_bytes(ra.bytes, rb.bytes);
   return r != 0 ? r < 0 : a < b;
 }
 
@@ -212,28 +317,30 @@ const std::vector<std::uint32_t>& LogIndex::sorted_by(std::size_t cell) {
   if (sorted_ && sorted_->cell == cell) return sorted_->rows;
   // Most comparisons end in the first sixteen bytes and the size, read once per row here.
   struct Key {
+    std::uint64_t number;
     std::uint64_t head;
     std::uint64_t next;
-    std::uint32_t size;
+    std::string_view bytes;
     std::uint32_t row;
-    Kind kind;
+    std::uint8_t group;
   };
   std::vector<Key> keys(ids_.size());
   for (std::uint32_t row = 0; row < ids_.size(); ++row) {
-    const std::string_view bytes = this->cell(row, cell);
-    const std::string_view rest = bytes.size() > 8 ? bytes.substr(8) : std::string_view();
-    keys[row] = {prefix_of(bytes), prefix_of(rest), static_cast<std::uint32_t>(bytes.size()), row, kind(row, cell)};
+    const Rank r = rank(row, cell);
+    const std::string_view rest = r.bytes.size() > 8 ? r.bytes.substr(8) : std::string_view();
+    keys[row] = {r.number, prefix_of(r.bytes), prefix_of(rest), r.bytes, row, r.group};
   }
   std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
-    if (a.kind != b.kind) return a.kind < b.kind;
+    if (a.group != b.group) return a.group < b.group;
+    if (a.number != b.number) return a.number < b.number;
     if (a.head != b.head) return a.head < b.head;
     if (a.next != b.next) return a.next < b.next;
     // Equal zero-padded beginnings: a size within them decides as the shorter text first.
-    if (std::min(a.size, b.size) > 16) {
-      const int r = compare_bytes(this->cell(a.row, cell), this->cell(b.row, cell));
+    if (std::min(a.bytes.size(), b.bytes.size()) > 16) {
+      const int r = compare_bytes(a.bytes, b.bytes);
       if (r != 0) return r < 0;
-    } else if (a.size != b.size) {
-      return a.size < b.size;
+    } else if (a.bytes.size() != b.bytes.size()) {
+      return a.bytes.size() < b.bytes.size();
     }
     return a.row < b.row;
   });

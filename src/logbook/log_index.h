@@ -1,9 +1,9 @@
 #pragma once
 // Every row of the table `log` held in memory, so that the search, the count, the sort and the pages
 // of the log table need no scan of the file. The results are those of the count and list
-// statements with the sort's column followed by id in the same direction: SQLite's LIKE (see
-// like_match.h) over the eleven searched columns, and SQLite's order of values (NULL, then text by
-// its bytes, then blobs by theirs).
+// statements with the ORDER BY of sort_order_sql: SQLite's LIKE (see like_match.h) over the eleven
+// searched columns, and SQLite's order of values (NULL, then text by its bytes, then blobs by
+// theirs) except where a column sorts by number.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -20,11 +20,24 @@ class Database;
 
 namespace rigpanel::logbook {
 
+// The ORDER BY terms of the list for a column (a name from sort_column_sql), ties by id in the same
+// direction; only fixed names reach the SQL.
+//
+// freq and tx_pwr sort by number. A text is a number when it is ASCII digits with at most one "."
+// between two of them and at most one "+" before them: "14074000", "14.074", "007", "+7". Not
+// numbers: "", " 7", "7 ", "7x", "7.", ".5", "-5", "1e3", "inf", "nan", "1.2.3", a text holding
+// NUL. Numbers compare by their exact decimal value, never through floating point, so "7", "07"
+// and "7.0" are equal. band sorts by the band's frequency: a text equal, ASCII letters aside, to a
+// name of ADIF_BANDS. Ascending, these columns hold NULL first, then the numbers (or bands), then
+// the other texts by their bytes, then blobs; DESC reverses all of it. Equal values come by id.
+std::string sort_order_sql(std::string_view column, bool ascending);
+
 class LogIndex {
  public:
   // The rows, or nullopt when memory could not give the statements' results: the table was not
   // made by our CREATE text (so its types and collations may differ), the file is not UTF-8 (text
-  // would sort by other bytes), a column holds a number, or the text passes 4 GiB. Throws
+  // would sort by other bytes), this connection's LIKE folds case other than for ASCII letters
+  // alone, a column holds a number, or the text passes 4 GiB. Throws
   // SQLite::Exception when the rows cannot be read.
   static std::optional<LogIndex> load(SQLite::Database& db);
 
@@ -34,8 +47,8 @@ class LogIndex {
   bool append(SQLite::Database& db, std::int64_t id);
 
   // The positions of the rows matching `search`, ordered by `column` (a name from
-  // sort_column_sql) and then by id, both ascending or both descending; nullopt where the
-  // statement fails (a pattern longer than SQLite's limit).
+  // sort_column_sql) as sort_order_sql orders them; nullopt where the statement fails (a pattern
+  // longer than SQLite's limit).
   std::optional<std::vector<std::uint32_t>> find(std::string_view search, std::string_view column,
                                                  bool ascending);
 
@@ -58,6 +71,13 @@ class LogIndex {
   [[nodiscard]] Kind kind(std::uint32_t row, std::size_t cell) const;
   [[nodiscard]] std::string_view cell(std::uint32_t row, std::size_t cell) const;
   [[nodiscard]] bool row_matches(std::uint32_t row, const LikePattern& pattern) const;
+  // Where a cell goes in its column's order: by group, then number, then bytes.
+  struct Rank {
+    std::uint8_t group;      // NULL, number, text, blob
+    std::uint64_t number;    // a number's integer digits or a band's place
+    std::string_view bytes;  // a number's digits, or the text or blob
+  };
+  [[nodiscard]] Rank rank(std::uint32_t row, std::size_t cell) const;
   // Whether row a comes before row b by the cell, ties by id.
   [[nodiscard]] bool before(std::size_t cell, std::uint32_t a, std::uint32_t b) const;
   const std::vector<std::uint8_t>& matches_for(std::string_view search);

@@ -94,14 +94,13 @@ const LogStore::Order* LogStore::order_for(std::string_view search, std::string_
 }
 
 void LogStore::scan_order(Order& order) {
-  // Both identifiers come from fixed tables; the operator's text is only ever bound. Equal sort
-  // values come by id in the sort's direction, as the rows in memory do.
+  // The order comes from fixed tables; the operator's text is only ever bound. It is the order
+  // of the rows in memory.
   std::string sql = ORDER_SQL;
   if (!order.search.empty()) {
     sql += SEARCH_CLAUSE;
   }
-  const char* direction = order.ascending ? "ASC" : "DESC";
-  sql += fmt::format(" ORDER BY {} {}, id {}", order.column, direction, direction);
+  sql += " ORDER BY " + sort_order_sql(order.column, order.ascending);
   SQLite::Statement query(*db_, sql);
   if (!order.search.empty()) {
     query.bind(1, search_pattern(order.search));

@@ -1,15 +1,20 @@
 // The store's count, order and pages against the plain statements on a seeded random log whose
 // texts are odd on purpose: NULLs, numbers and blobs written by other tools, non-ASCII letters in
-// both cases, broken UTF-8, "%" and "_" in the data, many equal values, gaps in the ids and
-// indexes another program put on the table.
+// both cases, broken UTF-8, "%" and "_" in the data, many equal values, texts that nearly are
+// numbers or band names in the columns sorted by number, gaps in the ids and indexes another
+// program put on the table.
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include "logbook/log_index.h"
 #include "logbook/log_store.h"
 #include "support/logbook/log_statements.h"
 #include "support/logbook/logbook_fixtures.h"
@@ -32,6 +37,18 @@ const std::vector<std::string> PIECES = {
     "K1",    "k1abc", "a_c",  "abc",  "AbC", "50%",  "\xC3\xA9", "\xC3\x89", "\xC3\x9C" "ber", "\xC3\xBC" "ber",
     "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "x", "X", "ssb", "SSB", "7074", "14074000", " ", "z\xC3", "\xA9",
     "\xC3\xA9\xA9", "a%c", "_"};
+
+using namespace std::string_literals;
+
+// For band, freq and tx_pwr: numbers in many spellings, near misses and band names.
+const std::vector<std::string> NUMBERISH = {
+    "0", "00", "0.0", "0.5", ".5", "5.", "007", "7", "7.0", "7.090", "7.09", "+7", "++7", "+", "-5", " 7", "7 ",
+    "7x", "1e3", "inf", "nan", "1.2.3", "1.851", "14.074", "50.331", "14074000", "1851000", "7\0"s, "\0" "7"s,
+    "123456789012345678901234567890", "123456789012345678901234567891", "20m", "20M", "160m", "6m", "2m",
+    "10m", "2190m", "4m", "20m\0"s, "", "\xC3\xA9"};
+
+// Columns of the insert below that sort by number.
+bool sorts_by_number(int column) { return column == 7 || column == 8 || column == 11; }
 
 // One value as another tool might store it in a text column; call is never NULL (NOT NULL).
 void bind_odd_value(SQLite::Statement& insert, int index, std::mt19937& random, bool may_be_null) {
@@ -67,7 +84,15 @@ class LogSearchOracleTest : public ::testing::Test {
                              "INSERT INTO log (call, mode, qso_date, time_on, rst_sent, rst_rcvd, band, freq, "
                              "comment, name, tx_pwr, country) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)");
     for (int i = 0; i < ROWS; ++i) {
-      for (int column = 1; column <= 12; ++column) bind_odd_value(insert, column, random, column != 1);
+      for (int column = 1; column <= 12; ++column) {
+        if (sorts_by_number(column) && random() % 2 == 0) {
+          std::string text = NUMBERISH[random() % NUMBERISH.size()];
+          if (random() % 3 == 0) text += NUMBERISH[random() % NUMBERISH.size()];
+          insert.bind(column, text);
+        } else {
+          bind_odd_value(insert, column, random, column != 1);
+        }
+      }
       insert.exec();
       insert.reset();
     }
@@ -150,6 +175,116 @@ TEST_F(LogSearchOracleTest, ATableOfAnotherLayoutGivesTheStatementsOrder) {
     for (const bool ascending : {true, false}) {
       EXPECT_EQ(whole_order("", label, ascending), listed_ids(file(), "", column, ascending, {})) << label;
     }
+  }
+}
+
+// Every connection opened while it lives gets a case-sensitive LIKE, as on a build of SQLite that
+// has it by default.
+class CaseSensitiveLikeEverywhere {
+ public:
+  CaseSensitiveLikeEverywhere() { sqlite3_auto_extension(reinterpret_cast<void (*)()>(&turn_on)); }
+  ~CaseSensitiveLikeEverywhere() { sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&turn_on)); }
+  CaseSensitiveLikeEverywhere(const CaseSensitiveLikeEverywhere&) = delete;
+  CaseSensitiveLikeEverywhere& operator=(const CaseSensitiveLikeEverywhere&) = delete;
+
+ private:
+  static int turn_on(sqlite3* db, char** error, const void*) {
+    return sqlite3_exec(db, "PRAGMA case_sensitive_like = ON", nullptr, nullptr, error);
+  }
+};
+
+TEST_F(LogSearchOracleTest, ACaseSensitiveLikeKeepsTheStatements) {
+  {
+    SQLite::Database plain(file().string(), SQLite::OPEN_READONLY);
+    EXPECT_TRUE(LogIndex::load(plain));
+  }
+  CaseSensitiveLikeEverywhere case_sensitive;
+  {
+    SQLite::Database db(file().string(), SQLite::OPEN_READONLY);
+    EXPECT_FALSE(LogIndex::load(db)) << "memory folds ASCII letters, this LIKE does not";
+  }
+  store_.reset();
+  store_ = LogStore::open(file());
+  ASSERT_TRUE(store_);
+  expect_statements_results({"k1abc", "SSB"});
+}
+
+// A small log whose values in one column, listed in their order (an inner list holds equal values,
+// by id), are inserted backwards group by group: both the rows in memory and the statements must
+// give them back in that order, either way round.
+void expect_sorted(const std::string& table_sql, std::string_view label, std::string_view column,
+                   const std::vector<std::vector<std::string>>& groups) {
+  testing::TempDir dir;
+  const std::filesystem::path file = dir / "log.db";
+  if (!table_sql.empty()) testing::exec_sql(file, table_sql);
+  std::optional<LogStore> store = LogStore::open(file);
+  ASSERT_TRUE(store);
+  const std::vector<std::string_view> columns = {"call",     "mode", "qso_date", "time_on", "rst_sent", "rst_rcvd",
+                                                 "band",     "freq", "comment",  "name",    "tx_pwr",   "country"};
+  std::vector<std::string> values;
+  for (const std::string_view name : columns) values.emplace_back(name == column ? "?1" : name == "call" ? "'K1'" : "''");
+  {
+    SQLite::Database db(file.string(), SQLite::OPEN_READWRITE);
+    SQLite::Transaction transaction(db);
+    SQLite::Statement insert(db, fmt::format("INSERT INTO log ({}) VALUES ({})", fmt::join(columns, ", "),
+                                             fmt::join(values, ", ")));
+    for (auto group = groups.rbegin(); group != groups.rend(); ++group) {
+      for (const std::string& value : *group) {
+        insert.reset();
+        insert.bind(1, value);
+        insert.exec();
+      }
+    }
+    transaction.commit();
+  }
+  std::vector<std::string> ascending;
+  for (const std::vector<std::string>& group : groups) ascending.insert(ascending.end(), group.begin(), group.end());
+  for (const bool up : {true, false}) {
+    const std::string what = fmt::format("{} {}", label, up ? "ASC" : "DESC");
+    std::vector<std::string> expected = ascending;
+    if (!up) std::reverse(expected.begin(), expected.end());
+    std::vector<std::string> shown;
+    std::vector<std::int64_t> ids;
+    for (std::uint64_t offset = 0; offset < store->count_qsos(""); offset += LOG_PAGE_SIZE) {
+      for (const QsoRecord& r : store->load_page("", label, up, offset)) {
+        shown.push_back(column == "band" ? r.band : column == "freq" ? r.freq : r.tx_pwr);
+        ids.push_back(r.id);
+      }
+    }
+    EXPECT_EQ(shown, expected) << what;
+    EXPECT_EQ(ids, listed_ids(file, "", column, up, {})) << what;
+  }
+}
+
+// The same columns as ours in a table of another text: the store keeps to the statements there.
+const std::string OTHER_LAYOUT =
+    "CREATE TABLE log (id INTEGER PRIMARY KEY, call TEXT NOT NULL, mode TEXT, qso_date TEXT, time_on TEXT, "
+    "rst_sent TEXT, rst_rcvd TEXT, band TEXT, freq TEXT, comment TEXT, name TEXT, tx_pwr TEXT, country TEXT)";
+
+const std::vector<std::vector<std::string>> BY_NUMBER = {
+    {"0", "000", "0.0", "+0"}, {"0.05"}, {"0.5", "0.50"}, {"1.851"}, {"+7", "7", "07.0"}, {"7.09", "7.090"},
+    {"14.074"}, {"50.331"}, {"1851000"}, {"7074000"}, {"14074000"}, {"123456789012345678901234567890"},
+    {"123456789012345678901234567891"},
+    // Texts that are no number, by their bytes.
+    {""}, {" 7"}, {"+"}, {"++7"}, {"-5"}, {".5"}, {"1.2.3"}, {"1e3"}, {"7\0"s}, {"7."}, {"7x"}, {"inf"}, {"nan"},
+    {"\xC3\xA9"}};
+
+TEST(LogSort, FreqAndPowerSortByNumberWithOtherTextsAfter) {
+  for (const std::string& table : {std::string(), OTHER_LAYOUT}) {
+    SCOPED_TRACE(table.empty() ? "rows in memory" : "statements");
+    expect_sorted(table, "FREQ", "freq", BY_NUMBER);
+    expect_sorted(table, "PWR", "tx_pwr", BY_NUMBER);
+  }
+}
+
+TEST(LogSort, BandSortsByTheBandsFrequencyWithOtherTextsAfter) {
+  const std::vector<std::vector<std::string>> by_band = {
+      {"2190m"}, {"630m"}, {"560m"}, {"160m", "160M"}, {"80m"}, {"60m"}, {"40m"}, {"30m"}, {"20m"}, {"17m"},
+      {"15m"}, {"12m"}, {"10m"}, {"6m"}, {"4m"},
+      {""}, {"14"}, {"20m\0"s}, {"20m "}, {"2m"}, {"70cm"}, {"\xC3\xA9"}};
+  for (const std::string& table : {std::string(), OTHER_LAYOUT}) {
+    SCOPED_TRACE(table.empty() ? "rows in memory" : "statements");
+    expect_sorted(table, "BAND", "band", by_band);
   }
 }
 

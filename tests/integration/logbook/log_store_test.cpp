@@ -209,7 +209,7 @@ TEST_F(LogStoreTest, SortsByTheLabelsColumnInEitherDirection) {
       {"DATE", false, {1, 3, 2}},
       {"TIME", true, {3, 1, 2}},
       {"NAME", true, {2, 3, 1}},
-      {"FREQ", true, {2, 3, 1}},  // text order: "14074000" < "3573000" < "7074000"
+      {"FREQ", true, {3, 1, 2}},  // by number: 3573000 < 7074000 < 14074000
       {"COUNTRY", true, {2, 3, 1}},
       {" ", false, {1, 3, 2}},
       {"id; DROP TABLE log", true, {2, 3, 1}},

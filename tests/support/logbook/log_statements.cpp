@@ -2,6 +2,8 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+#include "logbook/log_index.h"
+
 namespace rigpanel::logbook::testing {
 namespace {
 
@@ -27,7 +29,7 @@ std::vector<std::int64_t> listed_ids(const std::filesystem::path& file, const st
       "SELECT id, call, mode, qso_date, time_on, rst_sent, rst_rcvd, band, freq, comment, name, "
       "tx_pwr, country FROM log";
   sql += search.empty() ? "" : SEARCH_WHERE;
-  sql += " ORDER BY " + std::string(column) + (ascending ? " ASC, id ASC" : " DESC, id DESC");
+  sql += " ORDER BY " + sort_order_sql(column, ascending);
   if (limit) {
     sql += search.empty() ? " LIMIT ?1 OFFSET ?2" : " LIMIT ?2 OFFSET ?3";
   }

@@ -18,7 +18,7 @@ struct Limit {
   std::int64_t offset;
 };
 
-// The ids of the list statement ordered by column and then by id in the same direction, through
+// The ids of the list statement ordered by sort_order_sql of column, through
 // LIMIT/OFFSET when given, keeping the rows the list shows: an integer id, text in the eleven text
 // columns, a text or NULL country.
 std::vector<std::int64_t> listed_ids(const std::filesystem::path& file, const std::string& search,
