@@ -7,6 +7,7 @@
 
 #include "app/logging.h"
 #include "app/thread.h"
+#include "app/utf8.h"
 #include "cat/parser.h"
 #include "cat/poll_list.h"
 
@@ -16,35 +17,6 @@ namespace {
 using std::chrono::milliseconds;
 
 constexpr std::string_view LOG_TARGET = "rigpanel::cat::manager";
-
-// The white space an operator may leave around a macro in config.toml: ASCII and the Unicode
-// White_Space characters, as UTF-8.
-constexpr std::array<std::string_view, 24> WHITE_SPACE{
-    " ",  "\t", "\n", "\v", "\f", "\r", "\xC2\x85", "\xC2\xA0", "\xE1\x9A\x80", "\xE2\x80\x80",
-    "\xE2\x80\x81", "\xE2\x80\x82", "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86",
-    "\xE2\x80\x87", "\xE2\x80\x88", "\xE2\x80\x89", "\xE2\x80\x8A", "\xE2\x80\xA8", "\xE2\x80\xA9",
-    "\xE2\x80\xAF", "\xE2\x81\x9F"};
-constexpr std::string_view IDEOGRAPHIC_SPACE = "\xE3\x80\x80";
-
-std::size_t white_space_at_start(std::string_view text) {
-  for (auto ws : WHITE_SPACE) {
-    if (text.starts_with(ws)) return ws.size();
-  }
-  return text.starts_with(IDEOGRAPHIC_SPACE) ? IDEOGRAPHIC_SPACE.size() : 0;
-}
-
-std::size_t white_space_at_end(std::string_view text) {
-  for (auto ws : WHITE_SPACE) {
-    if (text.ends_with(ws)) return ws.size();
-  }
-  return text.ends_with(IDEOGRAPHIC_SPACE) ? IDEOGRAPHIC_SPACE.size() : 0;
-}
-
-std::string_view trim_white_space(std::string_view text) {
-  while (std::size_t n = white_space_at_start(text)) text.remove_prefix(n);
-  while (std::size_t n = white_space_at_end(text)) text.remove_suffix(n);
-  return text;
-}
 
 std::size_t group_slot(AnswerGroup group) { return static_cast<std::size_t>(group); }
 
@@ -139,7 +111,8 @@ void CatManager::handle_power_on() {
     log_->info("DEBUG: Radio power ON detected, waiting 6.0s for DSP to boot before sending macros...");
     clock_.sleep_for(std::chrono::seconds(POWER_ON_WAIT_S));
     for (const std::string& macro : config_.macros) {
-      const std::string_view text = trim_white_space(macro);
+      // Blanks an operator leaves around a macro in config.toml are not sent.
+      const std::string_view text = trim_unicode_space(macro);
       if (text.empty()) continue;
       log_->info("DEBUG SEND MACRO: {}", text);
       (void)port_->write_all(text);

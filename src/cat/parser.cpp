@@ -1,6 +1,7 @@
 #include "cat/parser.h"
 
 #include "app/logging.h"
+#include "app/utf8.h"
 
 #include <array>
 #include <charconv>
@@ -62,68 +63,6 @@ std::optional<float> parse_f32(std::string_view text) {
   return value;
 }
 
-// The decoded code point at the start of `text` and its length in bytes; length 0 when it is not valid
-// UTF-8.
-struct CodePoint {
-  char32_t value = 0;
-  std::size_t length = 0;
-};
-
-CodePoint decode_front(std::string_view text) {
-  if (text.empty()) return {};
-  const auto lead = static_cast<unsigned char>(text[0]);
-  if (lead < 0x80) return {lead, 1};
-  std::size_t length = 0;
-  char32_t value = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    value = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    value = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    value = lead & 0x07;
-  } else {
-    return {};
-  }
-  if (text.size() < length) return {};
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(text[i]);
-    if ((next & 0xC0) != 0x80) return {};
-    value = (value << 6) | (next & 0x3F);
-  }
-  static constexpr std::array<char32_t, 5> SMALLEST{0, 0, 0x80, 0x800, 0x10000};
-  if (value < SMALLEST[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return {};
-  return {value, length};
-}
-
-CodePoint decode_back(std::string_view text) {
-  // A code point is at most four bytes; try each start that ends exactly at the end of the text.
-  for (std::size_t length = 1; length <= 4 && length <= text.size(); ++length) {
-    const CodePoint point = decode_front(text.substr(text.size() - length));
-    if (point.length == length) return point;
-  }
-  return {};
-}
-
-// Unicode White_Space, so that blanks a radio or a decoder puts around a name go too.
-bool is_white_space(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-         c == 0x3000;
-}
-
-std::string_view trim_white_space(std::string_view text) {
-  for (CodePoint p = decode_front(text); p.length != 0 && is_white_space(p.value); p = decode_front(text)) {
-    text.remove_prefix(p.length);
-  }
-  for (CodePoint p = decode_back(text); p.length != 0 && is_white_space(p.value); p = decode_back(text)) {
-    text.remove_suffix(p.length);
-  }
-  return text;
-}
-
 float s_meter_dbm(std::uint8_t raw) {
   const float x = static_cast<float>(raw) / 2.56f;
   if (x > 50.0f) return (x - 50.0f) * 6.0f / 5.0f - 73.0f;
@@ -175,7 +114,7 @@ bool set_mode(std::string_view answer, RadioState& state) {
 }
 
 bool set_callsign(std::string_view answer, RadioState& state) {
-  state.radio_callsign = trim_white_space(answer.substr(8));
+  state.radio_callsign = trim_unicode_space(answer.substr(8));  // a radio or a decoder may pad the name
   return true;
 }
 

@@ -9,7 +9,8 @@ bool is_continuation(std::uint8_t byte) { return (byte & 0xC0) == 0x80; }
 
 // Length of the sequence a lead byte starts and the allowed range of its second byte; length 0 for
 // a byte that cannot start a sequence. The narrowed ranges reject overlong forms, surrogates and
-// code points above U+10FFFF.
+// code points above U+10FFFF, as app/utf8.h does; kept apart because the lossy decoder must also
+// know how far a broken sequence reaches, to replace it as one U+FFFD.
 struct Lead {
   int length;
   std::uint8_t low;

@@ -19,6 +19,8 @@ bool is_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0u) ==
 // Splits `text` into its first `wanted` characters (a lead byte with its continuation bytes; a stray
 // continuation byte counts alone) and says how many characters the whole text has, capped at
 // `wanted` + 1, which is all the caller needs to know.
+// No validation, unlike app/utf8.h: a lead byte takes every continuation byte after it, overlong
+// or not, and that count decides whether an alpha pair is read.
 struct Characters {
   std::array<std::string_view, 8> first{};
   std::size_t count = 0;

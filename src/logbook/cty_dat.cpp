@@ -17,6 +17,7 @@ namespace {
 
 constexpr std::size_t HEADER_FIELDS = 8;  // name, CQ, ITU, continent, lat, long, offset, prefix
 
+// ASCII blanks only, not the Unicode white space of app/utf8.h: the country list is plain ASCII.
 std::string_view trim(std::string_view text) {
   constexpr std::string_view blanks = " \t\r\n";
   const std::size_t first = text.find_first_not_of(blanks);

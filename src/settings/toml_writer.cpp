@@ -2,39 +2,10 @@
 
 #include <fmt/format.h>
 
+#include "app/utf8.h"
+
 namespace rigpanel::settings {
 namespace {
-
-// Length of the well-formed UTF-8 sequence at the start of `text`, or 0 when it is not one.
-size_t utf8_sequence_length(std::string_view text) {
-  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(0);
-  size_t length = 0;
-  uint32_t min = 0;
-  uint32_t code = 0;
-  if (lead < 0x80) {
-    return 1;
-  } else if ((lead & 0xE0) == 0xC0) {
-    length = 2, min = 0x80, code = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3, min = 0x800, code = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4, min = 0x10000, code = lead & 0x07;
-  } else {
-    return 0;
-  }
-  if (text.size() < length) {
-    return 0;
-  }
-  for (size_t i = 1; i < length; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) {
-      return 0;
-    }
-    code = (code << 6) | (byte(i) & 0x3F);
-  }
-  const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-  return code < min || code > 0x10FFFF || surrogate ? 0 : length;
-}
 
 void append_field(std::string& out, std::string_view key, std::string_view value) {
   out += key;
@@ -49,8 +20,9 @@ std::string toml_string(std::string_view text) {
   std::string out = "\"";
   while (!text.empty()) {
     const unsigned char c = static_cast<unsigned char>(text.front());
-    const size_t length = utf8_sequence_length(text);
+    const size_t length = decode_utf8(text).length;
     if (length == 0) {
+      // One U+FFFD for every bad byte; the CAT reader writes one for each broken sequence instead.
       out += "\uFFFD";
       text.remove_prefix(1);
       continue;

@@ -2,36 +2,18 @@
 
 #include <utf8proc.h>
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <optional>
 
+#include "app/utf8.h"
 #include "logbook/log_text.h"
 
 namespace rigpanel::ui::tabs::log {
 namespace {
 
 constexpr std::size_t COMMENT_CHARS = 20;
-
-// Unicode's White_Space property.
-bool is_white_space(std::int32_t cp) {
-  return (cp >= 0x09 && cp <= 0x0D) || cp == 0x20 || cp == 0x85 || cp == 0xA0 || cp == 0x1680 ||
-         (cp >= 0x2000 && cp <= 0x200A) || cp == 0x2028 || cp == 0x2029 || cp == 0x202F ||
-         cp == 0x205F || cp == 0x3000;
-}
-
-struct Decoded {
-  std::int32_t cp;  // -1 for a byte that starts no valid sequence
-  std::size_t length;
-};
-
-Decoded decode(std::string_view text, std::size_t at) {
-  utf8proc_int32_t cp = -1;
-  const utf8proc_ssize_t n = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data() + at),
-                                              static_cast<utf8proc_ssize_t>(text.size() - at), &cp);
-  if (n <= 0) return {-1, 1};
-  return {cp, static_cast<std::size_t>(n)};
-}
 
 bool is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
@@ -49,38 +31,26 @@ std::string to_upper(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t at = 0; at < text.size();) {
-    const Decoded d = decode(text, at);
-    if (d.cp < 0) {
+    const Utf8Char c = decode_utf8(text.substr(at));
+    if (c.length == 0) {
       out.push_back(text[at]);
-    } else if (d.cp == 0xDF) {
+      ++at;
+      continue;
+    }
+    if (c.code_point == 0xDF) {
       out += "SS";  // the one full mapping that changes a German call sign's name or comment
     } else {
       std::array<utf8proc_uint8_t, 4> bytes{};
-      const utf8proc_ssize_t n = utf8proc_encode_char(utf8proc_toupper(d.cp), bytes.data());
+      const utf8proc_ssize_t n =
+          utf8proc_encode_char(utf8proc_toupper(static_cast<utf8proc_int32_t>(c.code_point)), bytes.data());
       out.append(reinterpret_cast<const char*>(bytes.data()), static_cast<std::size_t>(n));
     }
-    at += d.length;
+    at += c.length;
   }
   return out;
 }
 
-std::string_view trim_white_space(std::string_view text) {
-  std::size_t begin = 0;
-  while (begin < text.size()) {
-    const Decoded d = decode(text, begin);
-    if (!is_white_space(d.cp)) break;
-    begin += d.length;
-  }
-  std::size_t end = begin;
-  for (std::size_t at = begin; at < text.size();) {
-    const Decoded d = decode(text, at);
-    at += d.length;
-    if (!is_white_space(d.cp)) end = at;
-  }
-  return text.substr(begin, end - begin);
-}
-
-std::string lookup_key(std::string_view call) { return to_upper(trim_white_space(call)); }
+std::string lookup_key(std::string_view call) { return to_upper(trim_unicode_space(call)); }
 
 std::string logbook_mode(std::string_view mode) {
   std::string upper = to_upper(mode);
@@ -140,7 +110,7 @@ std::string comment_cell(std::string_view comment) {
   std::size_t chars = 0;
   for (std::size_t at = 0; at < comment.size();) {
     if (chars == COMMENT_CHARS) return std::string(comment.substr(0, at)) + "...";
-    at += decode(comment, at).length;
+    at += std::max<std::size_t>(decode_utf8(comment.substr(at)).length, 1);  // a bad byte counts alone
     ++chars;
   }
   return std::string(comment);

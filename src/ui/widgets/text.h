@@ -13,9 +13,6 @@ namespace rigpanel::ui::tabs::log {
 // are kept as they are.
 [[nodiscard]] std::string to_upper(std::string_view text);
 
-// text without Unicode white space at either end.
-[[nodiscard]] std::string_view trim_white_space(std::string_view text);
-
 // What the country and history lookups are keyed by: the call trimmed, then upper-cased.
 [[nodiscard]] std::string lookup_key(std::string_view call);
 

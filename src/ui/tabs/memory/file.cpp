@@ -11,26 +11,10 @@
 
 #include <utf8proc.h>
 
+#include "app/utf8.h"
+
 namespace rigpanel::ui::tabs::memory {
 namespace {
-
-// A code point, or -1 with length 1 for a byte that starts no valid sequence.
-std::pair<utf8proc_int32_t, std::size_t> decode(std::string_view text, std::size_t at) {
-  utf8proc_int32_t cp = -1;
-  const utf8proc_ssize_t n = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data() + at),
-                                              static_cast<utf8proc_ssize_t>(text.size() - at), &cp);
-  if (n <= 0) return {-1, 1};
-  return {cp, static_cast<std::size_t>(n)};
-}
-
-bool is_utf8(std::string_view text) {
-  for (std::size_t at = 0; at < text.size();) {
-    auto [cp, length] = decode(text, at);
-    if (cp < 0) return false;
-    at += length;
-  }
-  return true;
-}
 
 // The parser itself does not recurse, but everything that walks the value afterwards does (search
 // text, comparison, destruction in older releases), so depth is checked on the raw text first.
@@ -71,7 +55,7 @@ struct Fd {
 std::vector<Json> parse_memory_text(std::string_view text) {
   // The parser would skip a byte-order mark and stop at a NUL as if the text ended there.
   if (text.starts_with("\xEF\xBB\xBF") || text.find('\0') != std::string_view::npos) return {};
-  if (!is_utf8(text) || nests_too_deep(text)) return {};
+  if (!is_valid_utf8(text) || nests_too_deep(text)) return {};
   Json value;
   try {
     value = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/false);
@@ -112,17 +96,21 @@ std::string lower_text(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t at = 0; at < text.size();) {
-    auto [cp, length] = decode(text, at);
-    if (cp < 0) {
+    const Utf8Char c = decode_utf8(text.substr(at));
+    if (c.length == 0) {
       out.push_back(text[at]);
-    } else if (cp < 0x80) {
+      ++at;
+      continue;
+    }
+    const auto cp = static_cast<utf8proc_int32_t>(c.code_point);
+    if (cp < 0x80) {
       out.push_back(static_cast<char>(cp >= 'A' && cp <= 'Z' ? cp + ('a' - 'A') : cp));
     } else {
       std::array<utf8proc_uint8_t, 4> bytes{};
       const utf8proc_ssize_t n = utf8proc_encode_char(utf8proc_tolower(cp), bytes.data());
       out.append(reinterpret_cast<const char*>(bytes.data()), static_cast<std::size_t>(n));
     }
-    at += length;
+    at += c.length;
   }
   return out;
 }

@@ -5,25 +5,12 @@
 #include <string_view>
 
 #include <fmt/format.h>
-#include <utf8proc.h>
 
+#include "app/utf8.h"
 #include "ui/tabs/memory/tab.h"
 
 namespace rigpanel::ui::tabs::memory {
 namespace {
-
-bool is_utf8(std::string_view s) {
-  const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(s.data());
-  auto left = static_cast<utf8proc_ssize_t>(s.size());
-  while (left > 0) {
-    utf8proc_int32_t code = 0;
-    utf8proc_ssize_t used = utf8proc_iterate(p, left, &code);
-    if (used <= 0) return false;
-    p += used;
-    left -= used;
-  }
-  return true;
-}
 
 struct DirCloser {
   void operator()(DIR* dir) const { closedir(dir); }
@@ -44,7 +31,7 @@ MemoryFolder probe_memory_folder(const std::filesystem::path& base) {
       if (!entry) break;  // the end, or a read error: keep what was read
       std::string_view name = entry->d_name;
       if (name == "." || name == "..") continue;
-      if (!is_utf8(name) || !name.ends_with(".json")) continue;
+      if (!is_valid_utf8(name) || !name.ends_with(".json")) continue;
       result.files.emplace_back(name);
     }
     std::sort(result.files.begin(), result.files.end());  // std::string compares bytes as unsigned
