@@ -2,6 +2,7 @@
 // When the window shell draws its next frame. For a few frames after input the interval is short,
 // so hover and release states settle (ImGui decides hover from the previous frame's windows).
 #include <chrono>
+#include <optional>
 
 #include "cat/clock.h"
 
@@ -31,5 +32,19 @@ class RepaintPacer {
   time_point started_;
   int frames_after_input_ = 0;
 };
+
+// The window's frame loop. `wait(due)` sleeps until input comes or `due` passes and says whether
+// input came, or nothing once the window is closing; `draw()` runs one frame's update, draws it and
+// returns the repaint delay the frame asked for.
+template <class Wait, class Draw>
+void run_frame_loop(RepaintPacer& pacer, Wait&& wait, Draw&& draw) {
+  while (true) {
+    const std::optional<bool> input = wait(pacer.due());
+    if (!input) return;
+    if (!pacer.frame_due(*input)) continue;  // woken early by nothing we care about
+    pacer.frame_starting();
+    pacer.frame_drawn(draw(), *input);
+  }
+}
 
 }  // namespace rigpanel::ui

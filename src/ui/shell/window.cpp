@@ -118,13 +118,14 @@ class Loop {
   void run() {
     cat::SteadyClock clock;
     RepaintPacer pacer(clock);
-    while (true) {
-      bool input = wait_and_pump(pacer.due());
-      if (quit_) return;
-      if (!pacer.frame_due(input)) continue;  // woken early by nothing we care about
-      pacer.frame_starting();
-      pacer.frame_drawn(draw_frame(), input);
-    }
+    run_frame_loop(
+        pacer,
+        [this](Clock::time_point due) -> std::optional<bool> {
+          const bool input = wait_and_pump(due);
+          if (quit_) return std::nullopt;
+          return input;
+        },
+        [this] { return draw_frame(); });
   }
 
  private:

@@ -72,7 +72,8 @@ const X11Calls& x11() {
   return calls;
 }
 
-// Whether a client can open `name` now.
+}  // namespace
+
 bool accepts_clients(const std::string& name) {
   const X11Calls& x = x11();
   if (!x.ok) return false;
@@ -82,15 +83,17 @@ bool accepts_clients(const std::string& name) {
   return true;
 }
 
-}  // namespace
-
 XServer::XServer() {
   // On a loaded machine a server that named its display has been seen to refuse the program's first
-  // connection; such a server is replaced, a few times at most.
+  // connection; such a server is replaced, a few times at most. The first connection that works is
+  // held until the server stops, so it never counts its last client gone.
+  const X11Calls& x = x11();
   for (int attempt = 0; attempt < 3 && display_.empty(); ++attempt) {
     start();
     const auto until = std::chrono::steady_clock::now() + 30s;
-    while (!display_.empty() && !accepts_clients(display_)) {
+    while (!display_.empty()) {
+      if (x.ok) held_ = x.open(display_.c_str());
+      if (held_) break;
       if (std::chrono::steady_clock::now() >= until) {
         stop();
         break;
@@ -110,7 +113,10 @@ void XServer::start() {
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   std::string fd = std::to_string(fds[1]);
-  std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"};
+  // -noreset: by default the server resets when its last client leaves and refuses whoever connects
+  // meanwhile, such as the program right after the harness's own check or a window search.
+  std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", "1920x1080x24",
+                                   "-noreset", "-nolisten", "tcp"};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -130,6 +136,8 @@ void XServer::start() {
 }
 
 void XServer::stop() {
+  if (held_) x11().close(held_);
+  held_ = nullptr;
   if (pid_ > 0) {
     kill(pid_, SIGTERM);
     waitpid(pid_, nullptr, 0);

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+struct _XDisplay;  // Xlib's Display, without Xlib's macros in every test
+
 namespace rigpanel::whole::test {
 
 namespace fs = std::filesystem;
@@ -21,6 +23,9 @@ std::string read_file(const fs::path& path);
 // Runs a tool (with its arguments) and gives what it printed. The tool is stopped after 20 s: a
 // screenshot tool stuck on a busy X server then fails one attempt instead of hanging the test.
 std::string capture(const std::string& command, const std::string& env = "");
+
+// Whether a client can open `display` now.
+bool accepts_clients(const std::string& display);
 
 // An Xvfb server of the test's own, on the first free display number.
 class XServer {
@@ -37,6 +42,7 @@ class XServer {
   void stop();
   pid_t pid_ = -1;
   std::string display_;
+  ::_XDisplay* held_ = nullptr;  // a client of our own for the server's whole life
 };
 
 // A command line run against `display`.

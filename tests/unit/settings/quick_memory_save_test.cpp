@@ -1,7 +1,10 @@
 #include "settings/quick_memory_save.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -140,6 +143,55 @@ TEST(SaveQuickMemories, SymlinkStaysALinkAndModeBitsStay) {
   EXPECT_EQ(info.st_mode & 07777, 0640U);
   expect_reads_back(dir / "config.toml", ONE);
   EXPECT_EQ(entries_in(dir / "dotfiles"), 1U);
+}
+
+// A writer that truncates config.toml and writes it again keeps its inode; a rename gives a new one.
+TEST(SaveIsAtomic, TheEditedFileIsANewFile) {
+  TempDir dir;
+  const auto config = dir / "config.toml";
+  load_settings(config);
+  struct stat before {};
+  ASSERT_EQ(::stat(config.c_str(), &before), 0);
+
+  EXPECT_EQ(save_quick_memories(config, with_memories(ONE)).result, SaveResult::Edited);
+  struct stat after {};
+  ASSERT_EQ(::stat(config.c_str(), &after), 0);
+  EXPECT_NE(after.st_ino, before.st_ino) << "written in place";
+  expect_reads_back(config, ONE);
+}
+
+// Child body: a save whose write stops at `limit` bytes, as on a full disk; exits 0 when the save
+// says it did not save.
+[[noreturn]] void save_with_file_size_limit(const std::filesystem::path& config, rlim_t limit) {
+  std::signal(SIGXFSZ, SIG_IGN);  // the write then fails with EFBIG instead of killing the process
+  const rlimit small{limit, limit};
+  if (::setrlimit(RLIMIT_FSIZE, &small) != 0) {
+    std::_Exit(2);
+  }
+  std::_Exit(save_quick_memories(config, with_memories(TWO)).result == SaveResult::NotSaved ? 0 : 1);
+}
+
+// A write that fails half-way leaves the old file whole (or, when there was none, no file), and no
+// temporary file behind.
+TEST(SaveIsAtomic, AWriteThatFailsHalfWayLeavesTheOldFileWhole) {
+  const rlim_t limit = 512;  // well inside both the edited template and the plain form
+  for (const bool existing : {true, false}) {
+    SCOPED_TRACE(existing ? "template file" : "no file");
+    TempDir dir;
+    const auto config = dir / "config.toml";
+    if (existing) {
+      load_settings(config);
+    }
+    ASSERT_GT(serialize_fallback(with_memories(TWO)).size(), limit);
+
+    EXPECT_EXIT(save_with_file_size_limit(config, limit), testing::ExitedWithCode(0), "");
+    if (existing) {
+      EXPECT_EQ(test::read_file(config), DEFAULT_CONFIG);
+      EXPECT_EQ(entries_in(dir.path()), 1U);
+    } else {
+      EXPECT_EQ(entries_in(dir.path()), 0U);
+    }
+  }
 }
 
 class SaveLeavesAlone : public testing::TestWithParam<UnusableFile> {};

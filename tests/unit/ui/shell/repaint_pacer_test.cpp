@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "support/cat/manual_clock.h"
@@ -66,6 +68,43 @@ TEST(RepaintPacer, InputShortensTheNextThreeFrames) {
   }
   // The input frame and the two after it are followed 16 ms after their start.
   EXPECT_EQ(starts, (std::vector<long long>{0, 16, 32, 48, 114}));
+}
+
+// The window's own loop, with a frame that takes `drawing` to build, draw and swap: the next one
+// starts `requested` after the previous start, or at once when the frame took longer.
+TEST(FrameLoop, TheWaitCountsFromTheFramesStart) {
+  struct Case {
+    std::chrono::milliseconds drawing;
+    std::vector<long long> starts;
+    std::vector<long long> waits;  // what the loop asks to sleep, in ms
+  };
+  const Case cases[] = {
+      {0ms, {0, 66, 132, 198}, {0, 66, 66, 66}},
+      {40ms, {0, 66, 132, 198}, {0, 26, 26, 26}},
+      {66ms, {0, 66, 132, 198}, {0, 0, 0, 0}},
+      {100ms, {0, 100, 200, 300}, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    ManualClock clock;
+    RepaintPacer pacer(clock);
+    std::vector<long long> starts;
+    std::vector<long long> waits;
+    run_frame_loop(
+        pacer,
+        [&](RepaintPacer::time_point due) -> std::optional<bool> {
+          if (starts.size() == c.starts.size()) return std::nullopt;
+          waits.push_back(std::max<long long>(cat::whole_ms(clock.now(), due), 0));
+          clock.advance_to(due);
+          return false;
+        },
+        [&] {
+          starts.push_back(clock.ms());
+          clock.advance(c.drawing);
+          return 66ms;
+        });
+    EXPECT_EQ(starts, c.starts) << c.drawing.count() << " ms drawing";
+    EXPECT_EQ(waits, c.waits) << c.drawing.count() << " ms drawing";
+  }
 }
 
 }  // namespace
