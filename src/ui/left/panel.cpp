@@ -4,7 +4,7 @@
 //   Scope controls           the TIME/LEVEL and ATT heading rows, SetAfScope
 //   Groups, in screen order  title, S-meter, AF oscilloscope, AF FFT, TX meters, clock
 //   Pure parts               control cycles, clock reading
-//   Entry                    draw_left_panel
+//   Entry                    draw_left_panel_at
 #include "ui/left/panel.h"
 
 #include <imgui.h>
@@ -19,8 +19,6 @@
 #include "ui/left/audio_scope.h"
 #include "ui/left/parts.h"
 #include "ui/left/style.h"
-#include "ui/shell/app.h"
-#include "ui/shell/panels.h"
 #include "ui/widgets/controls.h"
 #include "ui/widgets/layout.h"
 
@@ -144,42 +142,41 @@ ControlRow begin_control_row(const char* title, const Fonts& fonts, Color32 acce
   return r;
 }
 
-void send_af_scope(RigpanelApp& app) {
+void send_af_scope(LeftPanelModel& m) {
   // A full or closed channel drops it; the next click sends all three settings again.
-  (void)app.cat_command_tx.try_send(CatCommand::SetAfScope{app.af_scope_att_db, app.af_scope_level_db,
-                                                           app.af_scope_time_ms});
+  (void)m.commands.try_send(cat::CatCommand::SetAfScope{m.af_scope_att_db, m.af_scope_level_db, m.af_scope_time_ms});
 }
 
-void draw_af_controls(RigpanelApp& app, const Fonts& fonts, Color32 accent) {
+void draw_af_controls(LeftPanelModel& m, const Fonts& fonts, Color32 accent) {
   ControlRow r = begin_control_row("AF OSCILLOSCOPE", fonts, accent);
   bool changed = false;
-  if (r.button(fmt::format("{}ms###af_time", app.af_scope_time_ms), app.af_scope_time_ms == 1, "af_time")) {
-    app.af_scope_time_ms = next_af_time_ms(app.af_scope_time_ms);
+  if (r.button(fmt::format("{}ms###af_time", m.af_scope_time_ms), m.af_scope_time_ms == 1, "af_time")) {
+    m.af_scope_time_ms = next_af_time_ms(m.af_scope_time_ms);
     changed = true;
   }
   r.space(style::CONTROL_GAP);
   r.label("TIME", accent, "af_time_label");
   r.space(style::TIME_LEVEL_GAP);
-  if (r.button(fmt::format("{}dB###af_level", app.af_scope_level_db), app.af_scope_level_db == 0, "af_level")) {
-    app.af_scope_level_db = next_af_db(app.af_scope_level_db);
+  if (r.button(fmt::format("{}dB###af_level", m.af_scope_level_db), m.af_scope_level_db == 0, "af_level")) {
+    m.af_scope_level_db = next_af_db(m.af_scope_level_db);
     changed = true;
   }
   r.space(style::CONTROL_GAP);
   r.label("LEVEL", accent, "af_level_label");
   end_row();
-  if (changed) send_af_scope(app);
+  if (changed) send_af_scope(m);
 }
 
-void draw_af_att_button(RigpanelApp& app, const Fonts& fonts, Color32 accent) {
+void draw_af_att_button(LeftPanelModel& m, const Fonts& fonts, Color32 accent) {
   ControlRow r = begin_control_row("AF FFT", fonts, accent);
   const bool clicked =
-      r.button(fmt::format("{}dB###af_att", app.af_scope_att_db), app.af_scope_att_db == 0, "af_att");
+      r.button(fmt::format("{}dB###af_att", m.af_scope_att_db), m.af_scope_att_db == 0, "af_att");
   r.space(style::ATT_GAP);
   r.label("ATT", accent, "af_att_label");
   end_row();
   if (clicked) {
-    app.af_scope_att_db = next_af_db(app.af_scope_att_db);
-    send_af_scope(app);
+    m.af_scope_att_db = next_af_db(m.af_scope_att_db);
+    send_af_scope(m);
   }
 }
 
@@ -198,39 +195,39 @@ void draw_title(const Fonts& fonts) {
   text_centred(font_or_current(fonts, FontFamily::Title, style::SUBTITLE_SIZE), style::TITLE, "HF/50MHz TRANSCEIVER");
 }
 
-void draw_smeter_group(const RigpanelApp& app, const Fonts& fonts, Color32 accent) {
+void draw_smeter_group(const LeftPanelModel& m, const Fonts& fonts, Color32 accent) {
   const GroupFrame frame;
   draw_group_heading("S-METER", fonts, accent);
   add_space(style::SMETER_HEADING_SPACE);
-  left_panel_parts::draw_smeter(app.smeter_smoothed, fonts);
+  left_panel_parts::draw_smeter(m.smeter_dbm, fonts);
 }
 
-void draw_af_scope_group(RigpanelApp& app, const Fonts& fonts, Color32 accent) {
+void draw_af_scope_group(LeftPanelModel& m, const Fonts& fonts, Color32 accent) {
   const GroupFrame frame;
-  draw_af_controls(app, fonts, accent);
+  draw_af_controls(m, fonts, accent);
   const ItemRect box = reserve_area(style::AF_SCOPE_HEIGHT, "af_scope");
-  paint_af_scope(Painter(ImGui::GetWindowDrawList()), box.min, box.max, app.af_waveform);
+  paint_af_scope(Painter(ImGui::GetWindowDrawList()), box.min, box.max, m.af_waveform);
 }
 
-void draw_af_fft_group(RigpanelApp& app, const FrameContext& frame_context, const Fonts& fonts, Color32 accent) {
+void draw_af_fft_group(LeftPanelModel& m, const FrameContext& frame_context, const Fonts& fonts, Color32 accent) {
   const GroupFrame frame;
-  draw_af_att_button(app, fonts, accent);
+  draw_af_att_button(m, fonts, accent);
   const Painter painter(ImGui::GetWindowDrawList());
   const ItemRect box = reserve_area(style::AF_FFT_HEIGHT, "af_fft");
   // A plain texture on the renderer's context, so any GL version shows it; headless frames have none.
-  AfWaterfallTexture* texture = frame_context.gl_context ? &app.left_panel.af_waterfall : nullptr;
-  paint_af_fft(painter, box.min, box.max, app.af_smoothed, app.af_waterfall_rows, app.settings.af_waterfall_vmin,
-               app.settings.af_waterfall_vmax, texture, app.af_waterfall_texture);
+  AfWaterfallTexture* texture = frame_context.gl_context ? &m.panel.af_waterfall : nullptr;
+  paint_af_fft(painter, box.min, box.max, m.af_smoothed, m.af_rows, m.settings.af_waterfall_vmin,
+               m.settings.af_waterfall_vmax, texture, m.af_waterfall_texture);
   add_space(style::AF_AXIS_SPACE);
   const ItemRect axis = reserve_area(style::AF_AXIS_HEIGHT, "af_axis");
   paint_af_axis(painter, font_or_current(fonts, FontFamily::Proportional, style::AF_AXIS_SIZE), axis.min, axis.max);
 }
 
-void draw_tx_meters_group(const RigpanelApp& app, const Fonts& fonts, Color32 accent) {
+void draw_tx_meters_group(const LeftPanelModel& m, const Fonts& fonts, Color32 accent) {
   const GroupFrame frame;
   draw_group_heading("TX METERS", fonts, accent);
   add_space(style::TX_HEADING_SPACE);
-  left_panel_parts::draw_tx_meters(app.radio_state, fonts);
+  left_panel_parts::draw_tx_meters(m.state, fonts);
 }
 
 void clock_column(const Fonts& fonts, const char* caption, const std::tm& t, Color32 time_colour) {
@@ -260,7 +257,7 @@ bool clock_button(const Fonts& fonts, const char* text) {
   return clicked;
 }
 
-void draw_clock(RigpanelApp& app, const Fonts& fonts, Color32 accent, std::chrono::system_clock::time_point now) {
+void draw_clock(LeftPanelModel& m, const Fonts& fonts, Color32 accent, std::chrono::system_clock::time_point now) {
   const GroupFrame frame;
   draw_group_heading("DATE TIME", fonts, accent);
   add_space(style::CLOCK_HEADING_SPACE);
@@ -277,7 +274,7 @@ void draw_clock(RigpanelApp& app, const Fonts& fonts, Color32 accent, std::chron
   if (clock_button(fonts, "SYNC LOC")) command = clock_command(reading.local);
   if (clock_button(fonts, "SYNC UTC")) command = clock_command(reading.utc);
   ImGui::EndTable();
-  if (command) (void)app.cat_command_tx.try_send(CatCommand(*command));
+  if (command) (void)m.commands.try_send(cat::CatCommand(*command));
 }
 
 }  // namespace
@@ -319,9 +316,9 @@ cat::command::SetClock clock_command(const std::tm& t) {
 
 // ---- Entry ------------------------------------------------------------------------------------
 
-void draw_left_panel_at(RigpanelApp& app, FrameContext& frame, Color32 accent,
+void draw_left_panel_at(LeftPanelModel& model, FrameContext& frame, Color32 accent,
                         std::chrono::system_clock::time_point now) {
-  const Fonts& fonts = frame.fonts != nullptr ? *frame.fonts : app.fonts;
+  const Fonts& fonts = frame.fonts != nullptr ? *frame.fonts : model.fonts;
   // The content scrolls by wheel or drag when the window is shorter than it, but shows no bar; the
   // arrows reach its controls straight from the region.
   ImGui::BeginChild("##left_scroll", clamp_size(ImGui::GetContentRegionAvail()), false,
@@ -329,18 +326,14 @@ void draw_left_panel_at(RigpanelApp& app, FrameContext& frame, Color32 accent,
   ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ImGui::GetStyle().ItemSpacing.x, GROUP_ITEM_SPACING));
   add_space(SIDE_PANEL_TOP_SPACE);
   draw_title(fonts);
-  draw_smeter_group(app, fonts, accent);
-  draw_af_scope_group(app, fonts, accent);
-  draw_af_fft_group(app, frame, fonts, accent);
-  draw_tx_meters_group(app, fonts, accent);
-  draw_clock(app, fonts, accent, now);
+  draw_smeter_group(model, fonts, accent);
+  draw_af_scope_group(model, fonts, accent);
+  draw_af_fft_group(model, frame, fonts, accent);
+  draw_tx_meters_group(model, fonts, accent);
+  draw_clock(model, fonts, accent, now);
   note_item("left_panel_content_end");
   ImGui::PopStyleVar();
   ImGui::EndChild();
-}
-
-void draw_left_panel(RigpanelApp& app, FrameContext& frame, Color32 accent) {
-  draw_left_panel_at(app, frame, accent, std::chrono::system_clock::now());
 }
 
 }  // namespace rigpanel::ui

@@ -2,28 +2,55 @@
 // The left side panel: the title, the S-meter, the audio oscilloscope and spectrum with their
 // scope controls, the transmitter's meters and the clock with its two sync buttons.
 //
-// Everything it shows is recomputed each frame from RigpanelApp; it remembers only the audio
-// waterfall's GL texture. What it asks of the radio leaves as CatCommands on cat_command_tx.
+// Everything it shows is recomputed each frame from LeftPanelModel; it remembers only the audio
+// waterfall's GL texture. What it asks of the radio leaves as CatCommands on `commands`.
+#include <imgui.h>
+
 #include <chrono>
 #include <cstdint>
 #include <ctime>
+#include <deque>
+#include <optional>
+#include <span>
 #include <string>
 
+#include "app/channel.h"
 #include "cat/commands.h"
+#include "cat/radio_state.h"
+#include "settings/settings.h"
 #include "ui/left/af_waterfall_texture.h"
+#include "ui/left/audio_scope.h"
 #include "ui/widgets/frame_context.h"
 #include "ui/widgets/paint.h"
 
 namespace rigpanel::ui {
 
-class RigpanelApp;
+class Fonts;
 
 struct LeftPanelState {
   AfWaterfallTexture af_waterfall;  // made on the first frame with a GL render state
 };
 
-// The entry of panels.h with the instant the clock shows, so tests can fix it.
-void draw_left_panel_at(RigpanelApp& app, FrameContext& frame, Color32 accent,
+// What the panel borrows for one frame: what it shows, the scope controls it cycles and the
+// audio waterfall texture it keeps up to date.
+struct LeftPanelModel {
+  const cat::RadioState& state;
+  const settings::AppSettings& settings;
+  Sender<cat::CatCommand>& commands;
+  const Fonts& fonts;  // when the frame brings none
+  float smeter_dbm;    // the smoothed needle
+  std::span<const std::uint8_t> af_waveform;
+  std::span<const float> af_smoothed;
+  const std::deque<AfRow>& af_rows;  // newest first
+  std::uint32_t& af_scope_time_ms;
+  std::uint8_t& af_scope_att_db;
+  std::uint8_t& af_scope_level_db;
+  LeftPanelState& panel;
+  std::optional<ImTextureID>& af_waterfall_texture;
+};
+
+// Fills the current window with the panel, the clock showing `now`.
+void draw_left_panel_at(LeftPanelModel& model, FrameContext& frame, Color32 accent,
                         std::chrono::system_clock::time_point now);
 
 // ---- Pure parts, for the panel and the tests ---------------------------------------------------

@@ -8,8 +8,6 @@
 #include "ui/right/groups.h"
 #include "ui/right/style.h"
 #include "ui/right/values.h"
-#include "ui/shell/app.h"
-#include "ui/shell/panels.h"
 #include "ui/widgets/layout.h"
 
 namespace rigpanel::ui {
@@ -58,12 +56,6 @@ float cell_width(float width, int count) {
   return std::max(1.0f, (width - ROW_SPACING_X * float(n - 1)) / float(n));
 }
 
-RightPanelModel right_panel_model(RigpanelApp& app) {
-  return RightPanelModel{app.radio_state,       app.settings,         app.cat_command_tx,
-                         app.scope_initialised, app.tuning_step_index, app.scan_level_index,
-                         app.tuning_knob_angle, app.level_sent_at};
-}
-
 void draw_right_panel_content(RightPanelModel& model, FrameContext& frame, Color32 accent) {
   const Fonts unbaked;  // before the first bake every text uses ImGui's current font
   const PanelFrame pf{model, frame.input, frame.fonts != nullptr ? *frame.fonts : unbaked, accent};
@@ -75,11 +67,6 @@ void draw_right_panel_content(RightPanelModel& model, FrameContext& frame, Color
   ImGui::PopStyleVar();
   scroll_by_wheel(frame.input);
   ImGui::EndChild();
-}
-
-void draw_right_panel(RigpanelApp& app, FrameContext& frame, Color32 accent) {
-  RightPanelModel model = right_panel_model(app);
-  draw_right_panel_content(model, frame, accent);
 }
 
 }  // namespace rigpanel::ui

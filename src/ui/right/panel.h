@@ -4,8 +4,8 @@
 // clicks and wheel turns into CatCommands.
 //
 // The panel keeps nothing of its own between frames: what it remembers (the tuning step, the scan
-// level, the dial's angle, the level throttle) lives in RigpanelApp, and RightPanelModel borrows
-// it for one frame, so tests can run the real panel on fields of their own.
+// level, the dial's angle, the level throttle) lives in the application, and RightPanelModel
+// borrows it for one frame, so tests can run the real panel on fields of their own.
 #include <chrono>
 #include <cstdint>
 
@@ -18,8 +18,6 @@
 
 namespace rigpanel::ui {
 
-class RigpanelApp;
-
 struct RightPanelModel {
   cat::RadioState& state;  // the panel's copy: A / B, LEVEL and the sliders write it at once
   const settings::AppSettings& settings;
@@ -30,8 +28,6 @@ struct RightPanelModel {
   float& tuning_knob_angle;          // radians, 0 straight up
   std::chrono::steady_clock::time_point& level_sent_at;
 };
-
-[[nodiscard]] RightPanelModel right_panel_model(RigpanelApp& app);
 
 // Fills the current window with the panel. The frame's instant for the level throttle is the
 // input snapshot's time, read as the steady clock.

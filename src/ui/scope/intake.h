@@ -3,17 +3,20 @@
 //
 // The ring holds WATERFALL_ROWS rows of RF_BINS level bytes and is never shifted: each new row goes
 // one row up (wrapping from 0 to 999) and `head` names the newest, so row head + k holds the line
-// k frames older. The GPU colours from head downwards (graphics/renderer.h); intake_radio_frames
-// (ui/shell/panels.h) drains the channel, runs intake_batch and then recolours once for the whole batch.
+// k frames older. The GPU colours from head downwards (graphics/renderer.h); the shell drains the
+// channel, runs intake_batch and then recolours once for the whole batch.
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <span>
 
-#include "ui/shell/app.h"
+#include "scope/waterfall_reader.h"
+#include "ui/scope/frame_sizes.h"
 
 namespace rigpanel::ui {
+
+using cat::waterfall_reader::RadioFrame;
 
 // The scope mode the radio is switched to when the first frame arrives.
 inline constexpr std::uint8_t SCOPE_MODE_ON_FIRST_FRAME = 4;
@@ -28,8 +31,6 @@ struct ScopeBuffers {
   std::deque<std::array<std::uint8_t, AF_BINS>>& af_rows;  // newest first, at most AF_WATERFALL_ROWS
   bool& af_row_toggle;
 };
-
-[[nodiscard]] ScopeBuffers scope_buffers(RigpanelApp& app);
 
 // One batch of frames in arrival order: the newest WATERFALL_ROWS go into the ring, oldest first;
 // the newest frame's blocks replace the held lines; every second frame received since start adds an

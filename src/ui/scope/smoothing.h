@@ -5,7 +5,7 @@
 // Scope levels are inverted bytes (lower is stronger): a raw value below the smoothed one is a
 // stronger signal and follows at the attack rate, a weaker one fades at the decay rate. The S-meter is
 // in dBm (higher is stronger) and has rates of its own, untouched by the radio's scope speed.
-// smooth_scope_spectra (ui/shell/panels.h) runs all three once a frame.
+// smooth_scope runs all three once a frame.
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -45,5 +45,21 @@ inline constexpr float PREDICTED_FRAME_TIME_S = 1.0f / 60.0f;
 void smooth_toward(std::span<const std::uint8_t> raw, std::span<float> smoothed, SmoothingFactors factors);
 // The needle after one frame of `dt` toward `raw_dbm`.
 [[nodiscard]] float smooth_smeter(float smoothed_dbm, float raw_dbm, float dt);
+
+// What one frame of smoothing reads and moves: the application's fields, or a test's own.
+struct ScopeSmoothing {
+  std::uint8_t scope_speed;  // the radio's
+  float attack_speed;        // the settings' dsp rates
+  float decay_speed;
+  float s_meter_dbm;  // the radio's raw reading
+  std::span<const std::uint8_t> spectrum_line;
+  std::span<float> spectrum_smoothed;
+  std::span<const std::uint8_t> af_line;
+  std::span<float> af_smoothed;
+  float& smeter_smoothed;
+};
+
+// The RF and audio spectra and the S-meter after a frame of `frame_time_s`.
+void smooth_scope(const ScopeSmoothing& scope, float frame_time_s);
 
 }  // namespace rigpanel::ui

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/scope/frame_sizes.h"
 #include "ui/scope/style.h"
-#include "ui/shell/panels.h"
 #include "ui/widgets/controls.h"
 #include "ui/widgets/fonts.h"
 

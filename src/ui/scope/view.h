@@ -1,7 +1,7 @@
 #pragma once
 // The SPECTRUM tab: the smoothed RF spectrum over a dB grid with a centre marker, a 2-point separator,
 // and the GPU-coloured RF waterfall below, its columns aligned with the spectrum's bins.
-// draw_scope_view (ui/shell/panels.h) paints it; the arithmetic is here so that it can be checked alone.
+// draw_scope_view paints it; the arithmetic is apart so that it can be checked alone.
 #include <imgui.h>
 
 #include <cstdint>
@@ -10,9 +10,32 @@
 #include <string_view>
 #include <vector>
 
+#include "settings/settings.h"
+#include "ui/widgets/frame_context.h"
 #include "ui/widgets/paint.h"
 
 namespace rigpanel::ui {
+
+// What the SPECTRUM tab hands to the scope view.
+struct ScopeViewParams {
+  float width = 0.0f;
+  float spectrum_height = 0.0f;
+  float waterfall_height = 0.0f;
+  std::uint64_t crop_start = 0;
+  std::uint64_t crop_end = 0;
+  std::uint64_t bin_count = 0;  // 0 when the crop is empty or reversed: nothing is drawn
+  float vmin = 0.0f;
+  float vmax = 0.0f;
+  float grid_width = 1.0f;
+  Color32 grid_colour;
+  Color32 centre_marker;
+  std::span<const float> spectrum;
+  std::optional<ImTextureID> waterfall_texture;
+  const settings::AppSettings* settings = nullptr;
+};
+
+// The spectrum over the waterfall in the current layout, `params.width` wide.
+void draw_scope_view(const ScopeViewParams& params, FrameContext& frame);
 
 // The bins shown: spectrum bins start .. start + count, the waterfall's columns start / 852 to
 // (start + count) / 852 of the texture.

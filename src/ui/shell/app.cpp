@@ -1,6 +1,5 @@
 #include "ui/shell/app.h"
 
-#include <ostream>
 #include <utility>
 
 namespace rigpanel::ui {
@@ -17,34 +16,6 @@ std::unique_ptr<graphics::WaterfallComputePipeline> make_waterfall_pipeline(cons
 }
 
 }  // namespace
-
-std::ostream& operator<<(std::ostream& out, const QuickSlot& slot) {
-  return out << "QuickSlot{" << slot.frequency << ", \"" << slot.mode << "\"}";
-}
-
-const char* main_tab_label(MainTab tab) {
-  switch (tab) {
-    case MainTab::Spectrum: return "SPECTRUM";
-    case MainTab::Memory: return "MEMORY";
-    case MainTab::Log: return "LOG";
-    case MainTab::Console: return "CONSOLE";
-  }
-  return "";
-}
-
-void fill_quick_slots(const std::vector<settings::QuickMemory>& memories, QuickSlotRow& row_a,
-                      QuickSlotRow& row_b) {
-  row_a = {};
-  row_b = {};
-  for (const settings::QuickMemory& memory : memories) {
-    QuickSlot slot{memory.frequency, memory.mode};
-    if (memory.position >= 1 && memory.position <= 5) {
-      row_a[memory.position - 1u] = std::move(slot);
-    } else if (memory.position >= 6 && memory.position <= 10) {
-      row_b[memory.position - 6u] = std::move(slot);
-    }
-  }
-}
 
 RigpanelApp::RigpanelApp(Sender<CatCommand> cat_command_tx_in, Receiver<RadioFrame> radio_frame_rx_in,
                          Receiver<RadioState> radio_state_rx_in, Receiver<std::string> console_rx_in,

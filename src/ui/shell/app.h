@@ -25,11 +25,13 @@
 #include "scope/waterfall_reader.h"
 #include "settings/settings.h"
 #include "ui/left/panel.h"
-#include "ui/shell/window.h"
+#include "ui/scope/frame_sizes.h"
 #include "ui/tabs/console/tab.h"
 #include "ui/tabs/log/tab.h"
 #include "ui/tabs/memory/tab.h"
 #include "ui/top/quick_memory_bar.h"
+#include "ui/top/tab_bar.h"
+#include "ui/widgets/app_interface.h"
 #include "ui/widgets/fonts.h"
 
 namespace rigpanel::ui {
@@ -38,31 +40,6 @@ using cat::CatCommand;
 using cat::RadioState;
 using cat::waterfall_reader::RadioFrame;
 using settings::AppSettings;
-
-inline constexpr std::size_t RF_BINS = 852;
-inline constexpr std::size_t WATERFALL_ROWS = 1000;
-inline constexpr std::size_t AF_BINS = 192;
-inline constexpr std::size_t AF_WATERFALL_ROWS = 75;
-inline constexpr std::size_t AF_WAVEFORM_BYTES = 400;
-inline constexpr std::size_t QUICK_SLOTS_PER_VFO = 5;
-
-// The content of one quick-memory button.
-struct QuickSlot {
-  std::uint32_t frequency = 0;  // Hz
-  std::string mode;
-  bool operator==(const QuickSlot&) const = default;
-};
-// "QuickSlot{14230000, "USB"}", for test failures.
-std::ostream& operator<<(std::ostream& out, const QuickSlot& slot);
-using QuickSlotRow = std::array<std::optional<QuickSlot>, QUICK_SLOTS_PER_VFO>;
-
-// The tabs of the central area, in tab-bar order.
-enum class MainTab : std::uint8_t { Spectrum = 0, Memory = 1, Log = 2, Console = 3 };
-const char* main_tab_label(MainTab tab);
-
-// Positions 1-5 fill row A, 6-10 row B; any other position is skipped, a later one replaces an earlier.
-void fill_quick_slots(const std::vector<settings::QuickMemory>& memories, QuickSlotRow& row_a,
-                      QuickSlotRow& row_b);
 
 class RigpanelApp final : public App {
  public:

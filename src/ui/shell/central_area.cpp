@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/shell/regions.h"
 #include "ui/shell/update.h"
+#include "ui/top/tab_bar.h"
 #include "ui/widgets/paint.h"
 #include "ui/widgets/tune.h"
 

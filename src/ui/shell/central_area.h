@@ -4,8 +4,9 @@
 #include <string>
 #include <utility>
 
+#include "ui/scope/view.h"
 #include "ui/shell/app.h"
-#include "ui/shell/panels.h"
+#include "ui/top/vfo_row.h"
 #include "ui/widgets/frame_context.h"
 
 namespace rigpanel::ui {

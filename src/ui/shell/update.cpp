@@ -10,7 +10,7 @@
 #include "ui/scope/smoothing.h"
 #include "ui/shell/app.h"
 #include "ui/shell/central_area.h"
-#include "ui/shell/panels.h"
+#include "ui/shell/regions.h"
 #include "ui/tabs/console/tab.h"
 
 namespace rigpanel::ui {

@@ -9,9 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "ui/widgets/app_interface.h"
 #include "ui/widgets/frame_context.h"
-
-struct ImGuiContext;
 
 namespace rigpanel::ui {
 
@@ -20,30 +19,6 @@ struct WindowOptions {
   int width = 0;   // inner size in points
   int height = 0;
   bool maximized = false;
-};
-
-// What the factory gets: the GUI toolkit's context (for the fonts) and the render state when the
-// window runs on a 4.3 core context.
-struct CreationContext {
-  ImGuiContext* imgui = nullptr;
-  const RenderState* render_state = nullptr;
-};
-
-// The shell's application: one update per frame.
-class App {
- public:
-  virtual ~App() = default;
-  virtual void update(FrameContext& frame) = 0;
-  // Called before a frame whose scale differs from the one the fonts were last baked for. Returns
-  // true when the font atlas was rebuilt, so the shell uploads it again.
-  virtual bool bake_fonts(float /*pixels_per_point*/) { return false; }
-};
-
-// One-shot factory: the captured channel ends move into the application it builds.
-class AppFactory {
- public:
-  virtual ~AppFactory() = default;
-  virtual std::unique_ptr<App> create(CreationContext& context) = 0;
 };
 
 // Runs until the window closes. The application is destroyed before the GL context goes.

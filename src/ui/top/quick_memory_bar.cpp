@@ -5,11 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <ostream>
+#include <utility>
 #include <vector>
 
 #include "app/logging.h"
 #include "settings/quick_memory_save.h"
-#include "ui/shell/panels.h"
 #include "ui/top/style.h"
 #include "ui/top/vfo_row.h"
 #include "ui/widgets/controls.h"
@@ -137,12 +138,30 @@ std::vector<settings::QuickMemory> quick_memories_from_slots(const QuickSlotRow&
   return memories;
 }
 
-void save(const QuickMemoryBarState& state, const AppSettings& settings) {
+void save(const QuickMemoryBarState& state, const settings::AppSettings& settings) {
   const settings::SaveOutcome outcome = settings::save_quick_memories(state.config_path, settings);
   if (outcome.warning) logger("rigpanel::ui::gui")->warn("{}", *outcome.warning);
 }
 
 }  // namespace
+
+std::ostream& operator<<(std::ostream& out, const QuickSlot& slot) {
+  return out << "QuickSlot{" << slot.frequency << ", \"" << slot.mode << "\"}";
+}
+
+void fill_quick_slots(const std::vector<settings::QuickMemory>& memories, QuickSlotRow& row_a,
+                      QuickSlotRow& row_b) {
+  row_a = {};
+  row_b = {};
+  for (const settings::QuickMemory& memory : memories) {
+    QuickSlot slot{memory.frequency, memory.mode};
+    if (memory.position >= 1 && memory.position <= 5) {
+      row_a[memory.position - 1u] = std::move(slot);
+    } else if (memory.position >= 6 && memory.position <= 10) {
+      row_b[memory.position - 6u] = std::move(slot);
+    }
+  }
+}
 
 QuickAction quick_action(bool filled, QuickGesture gesture) {
   switch (gesture) {
@@ -170,22 +189,22 @@ std::string quick_memory_frequency_text(std::uint32_t hz) {
   return text;
 }
 
-void draw_quick_memory_bar(RigpanelApp& app, FrameContext& frame) {
-  const RadioState& state = app.radio_state;
+void draw_quick_memory_bar(QuickMemoryBarModel& model, FrameContext& frame) {
+  const cat::RadioState& state = model.state;
   ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(QUICK_BUTTON_GAP, ImGui::GetStyle().ItemSpacing.y));
   const float width = quick_button_width(ImGui::GetContentRegionAvail().x);
-  const bool a_changed = draw_group({app.quick_slots_a, 0, state.vfo_a_hz, state.vfo_a_mode,
+  const bool a_changed = draw_group({model.slots_a, 0, state.vfo_a_hz, state.vfo_a_mode,
                                      vfo_is_active(state.vfo_b_selected, Vfo::A), Vfo::A},
-                                    width, app.cat_command_tx, frame);
-  const bool b_changed = draw_group({app.quick_slots_b, QUICK_SLOTS_PER_VFO, state.vfo_b_hz, state.vfo_b_mode,
+                                    width, model.commands, frame);
+  const bool b_changed = draw_group({model.slots_b, QUICK_SLOTS_PER_VFO, state.vfo_b_hz, state.vfo_b_mode,
                                      vfo_is_active(state.vfo_b_selected, Vfo::B), Vfo::B},
-                                    width, app.cat_command_tx, frame);
+                                    width, model.commands, frame);
   ImGui::PopStyleVar();
 
   // Written only in a frame in which a button was stored or cleared, never per frame.
   if (a_changed || b_changed) {
-    app.settings.quick_memories = quick_memories_from_slots(app.quick_slots_a, app.quick_slots_b);
-    save(app.quick_memory_bar, app.settings);
+    model.settings.quick_memories = quick_memories_from_slots(model.slots_a, model.slots_b);
+    save(model.bar, model.settings);
   }
 }
 

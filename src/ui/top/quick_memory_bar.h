@@ -2,17 +2,55 @@
 // The quick-memory bar: ten buttons, five for VFO A (positions 1-5) and five for VFO B (6-10). Only
 // the active VFO's five react: a primary click stores the VFO's frequency and mode into an empty
 // button or recalls a filled one; a secondary click or a long touch clears one. Each store or clear
-// is written to the settings file at once. The entry point is draw_quick_memory_bar in panels.h.
+// is written to the settings file at once.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <iosfwd>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "app/channel.h"
+#include "cat/commands.h"
+#include "cat/radio_state.h"
+#include "settings/settings.h"
+#include "ui/widgets/frame_context.h"
 
 namespace rigpanel::ui {
+
+inline constexpr std::size_t QUICK_SLOTS_PER_VFO = 5;
+
+// The content of one quick-memory button.
+struct QuickSlot {
+  std::uint32_t frequency = 0;  // Hz
+  std::string mode;
+  bool operator==(const QuickSlot&) const = default;
+};
+// "QuickSlot{14230000, "USB"}", for test failures.
+std::ostream& operator<<(std::ostream& out, const QuickSlot& slot);
+using QuickSlotRow = std::array<std::optional<QuickSlot>, QUICK_SLOTS_PER_VFO>;
+
+// Positions 1-5 fill row A, 6-10 row B; any other position is skipped, a later one replaces an earlier.
+void fill_quick_slots(const std::vector<settings::QuickMemory>& memories, QuickSlotRow& row_a,
+                      QuickSlotRow& row_b);
 
 // What the bar keeps between frames.
 struct QuickMemoryBarState {
   // Where a store or clear is saved; the working directory's file in the program.
   std::filesystem::path config_path = "config.toml";
+};
+
+// What the bar borrows for one frame: the two rows it stores into and recalls from, the VFOs they
+// belong to, and the settings a store or clear is saved with.
+struct QuickMemoryBarModel {
+  QuickSlotRow& slots_a;
+  QuickSlotRow& slots_b;
+  const cat::RadioState& state;
+  settings::AppSettings& settings;
+  Sender<cat::CatCommand>& commands;
+  const QuickMemoryBarState& bar;
 };
 
 // What the operator did to an active button in one frame, and what it does to the slot.
@@ -26,5 +64,8 @@ enum class QuickAction : std::uint8_t { None, Store, Recall, Clear };
 // The frequency on a button: a "." before the last three digits and one before the last six, no more
 // (7100000 as 7.100.000, 950 as 950).
 [[nodiscard]] std::string quick_memory_frequency_text(std::uint32_t hz);
+
+// The ten buttons in the current layout; recalls leave on `model.commands`.
+void draw_quick_memory_bar(QuickMemoryBarModel& model, FrameContext& frame);
 
 }  // namespace rigpanel::ui

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "ui/shell/panels.h"
 #include "ui/top/style.h"
 #include "ui/widgets/controls.h"
 #include "ui/widgets/keyboard_focus.h"
@@ -47,6 +46,16 @@ void draw_tab_button(const TabButton& button, MainTab& selected, const FrameCont
 }
 
 }  // namespace
+
+const char* main_tab_label(MainTab tab) {
+  switch (tab) {
+    case MainTab::Spectrum: return "SPECTRUM";
+    case MainTab::Memory: return "MEMORY";
+    case MainTab::Log: return "LOG";
+    case MainTab::Console: return "CONSOLE";
+  }
+  return "";
+}
 
 float tab_bar_lead(float available) {
   return available > TAB_BAR_WIDTH ? (available - TAB_BAR_WIDTH) * 0.5f : 0.0f;

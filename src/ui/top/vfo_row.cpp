@@ -149,8 +149,4 @@ TuneDeltas draw_vfo_row(const cat::RadioState& state, Sender<cat::CatCommand>& c
   return TuneDeltas{a.tune_delta, b.tune_delta};
 }
 
-TuneDeltas draw_vfo_row(RigpanelApp& app, FrameContext& frame) {
-  return draw_vfo_row(app.radio_state, app.cat_command_tx, frame);
-}
-
 }  // namespace rigpanel::ui

@@ -10,13 +10,18 @@
 #include "app/channel.h"
 #include "cat/commands.h"
 #include "cat/radio_state.h"
-#include "ui/shell/panels.h"
 #include "ui/widgets/frame_context.h"
 #include "ui/widgets/paint.h"
 
 namespace rigpanel::ui {
 
 enum class Vfo : std::uint8_t { A, B };
+
+// Tuning asked for by the VFO row in one frame, in Hz.
+struct TuneDeltas {
+  std::optional<std::int32_t> vfo_a;
+  std::optional<std::int32_t> vfo_b;
+};
 
 // VFO A is the active one at 0, VFO B at 1; any other value leaves both inactive.
 [[nodiscard]] bool vfo_is_active(std::uint8_t vfo_b_selected, Vfo vfo);
@@ -37,8 +42,8 @@ struct VfoChar {
 [[nodiscard]] Color32 vfo_badge_colour(std::string_view mode, bool active);
 [[nodiscard]] Color32 vfo_mode_text_colour(std::string_view mode, bool active);
 
-// The row itself; the entry point in panels.h hands it the application's parts. Selection commands
-// leave on `cat_command_tx`; tuning comes back as deltas for the caller to send.
+// The row itself. Selection commands leave on `cat_command_tx`; tuning comes back as deltas for
+// the caller to send.
 TuneDeltas draw_vfo_row(const cat::RadioState& state, Sender<cat::CatCommand>& cat_command_tx,
                         const FrameContext& frame);
 

@@ -12,7 +12,6 @@
 
 #include <fmt/format.h>
 
-#include "ui/shell/panels.h"
 #include "ui/tabs/memory/style.h"
 #include "ui/widgets/cells.h"
 #include "ui/widgets/controls.h"
@@ -288,11 +287,3 @@ void draw_memory_tab(MemoryTab& tab, bool vfo_b_selected, Sender<cat::CatCommand
 }
 
 }  // namespace rigpanel::ui::tabs::memory
-
-namespace rigpanel::ui {
-
-void draw_memory_tab(RigpanelApp& app, FrameContext& /*frame*/) {
-  tabs::memory::draw_memory_tab(app.memory_tab, app.radio_state.vfo_b_active(), app.cat_command_tx, app.fonts);
-}
-
-}  // namespace rigpanel::ui

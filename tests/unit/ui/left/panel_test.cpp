@@ -18,7 +18,7 @@
 #include "support/ui/offscreen_gl.h"
 #include "support/ui/painted_edges.h"
 #include "ui/shell/app.h"
-#include "ui/shell/panels.h"
+#include "ui/shell/regions.h"
 
 namespace rigpanel::ui {
 namespace {
@@ -128,7 +128,8 @@ class LeftPanel : public ::testing::Test {
       ImGui::BeginChild("##left_region", ImVec2(SIDE_PANEL_WIDTH, DESIGN_HEIGHT), false,
                         ImGuiWindowFlags_NoScrollWithMouse);
       ImGui::PopStyleVar();
-      draw_left_panel_at(*app_, frame_, ACCENT, now_);
+      LeftPanelModel model = left_panel_model(*app_);
+      draw_left_panel_at(model, frame_, ACCENT, now_);
       ImGui::EndChild();
     };
     h_.frames(2, body_);

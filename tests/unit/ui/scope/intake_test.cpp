@@ -19,7 +19,7 @@
 #include "graphics/renderer.h"
 #include "support/ui/app_channels.h"
 #include "support/ui/offscreen_gl.h"
-#include "ui/shell/panels.h"
+#include "ui/shell/regions.h"
 
 // Every compute dispatch of this program passes here on its way to GL, so that a test can count them.
 namespace {

@@ -12,7 +12,6 @@
 #include "support/ui/offscreen_gl.h"
 #include "ui/scope/style.h"
 #include "ui/shell/central_area.h"
-#include "ui/shell/panels.h"
 
 namespace rigpanel::ui {
 namespace {

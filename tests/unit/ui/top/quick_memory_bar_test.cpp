@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "support/ui/harness.h"
-#include "ui/shell/panels.h"
+#include "ui/shell/regions.h"
 #include "ui/top/style.h"
 
 namespace rigpanel::ui {

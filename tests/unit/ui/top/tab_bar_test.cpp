@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "support/ui/harness.h"
-#include "ui/shell/panels.h"
 #include "ui/top/style.h"
 
 namespace rigpanel::ui {
