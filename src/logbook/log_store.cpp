@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include "app/logging.h"
 #include "logbook/log_schema.h"
 #include "logbook/log_text.h"
 #include "logbook/sqlite_settings.h"
@@ -152,7 +153,10 @@ bool LogStore::insert_qso(const NewQso& qso) {
     insert.exec();
     ++data_version_;
     order_.reset();
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
+    // The form only says "Error saving."; why (a read-only file, a lock, another tool's trigger) goes
+    // to the console.
+    logger("rigpanel::logbook::store")->error("Cannot save the contact in {}: {}", db_->getFilename(), error.what());
     return false;
   }
   // The new row joins the rows in memory, so the table shows it without reading the log again.

@@ -8,6 +8,7 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <gtest/gtest.h>
 
+#include "support/cat/log_capture.h"
 #include "support/logbook/log_statements.h"
 #include "support/logbook/logbook_fixtures.h"
 
@@ -138,7 +139,12 @@ TEST_F(LogStoreTest, FailedInsertReportsFailureAndLosesNothing) {
            "CREATE TRIGGER refuse BEFORE INSERT ON log WHEN NEW.call = 'BAD' "
            "BEGIN SELECT RAISE(ABORT, 'refused'); END");
   const std::uint64_t before = store().data_version();
+  cat::test::take_log();
   EXPECT_FALSE(store().insert_qso(sample_qso("BAD")));
+  const std::vector<cat::test::LogRecord> log = cat::test::take_log();
+  ASSERT_EQ(log.size(), 1U);
+  EXPECT_EQ(log[0].level, "ERROR");
+  EXPECT_NE(log[0].message.find("refused"), std::string::npos) << log[0].message;
   EXPECT_EQ(store().data_version(), before);
   EXPECT_EQ(store().count_qsos(""), 2U);
   EXPECT_TRUE(store().insert_qso(sample_qso("CC3C")));
