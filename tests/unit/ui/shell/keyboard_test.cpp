@@ -147,7 +147,6 @@ TEST(Keyboard, AControlWhoseFocusIsNotShownIgnoresSpace) {
   }
 }
 
-// Text typed into a field, Space as a key and as a character, with a control focused before.
 // Ctrl+Tab lists the windows it can focus by the text before their id; without one it says "(Untitled)".
 TEST(Keyboard, TheWindowListNamesEachRegion) {
   Panel p;
@@ -161,6 +160,7 @@ TEST(Keyboard, TheWindowListNamesEachRegion) {
   EXPECT_EQ(names, (std::vector<std::string>{"Central area", "Left panel", "Right panel"}));
 }
 
+// Text typed into a field, Space as a key and as a character, with a control focused before.
 TEST(Keyboard, KeysTypedIntoTheLogAndMemoryTextFieldsStayThere) {
   struct Field {
     const char* tab;
