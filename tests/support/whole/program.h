@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"
+
 namespace rigpanel::whole::test {
 
 namespace fs = std::filesystem;
@@ -60,7 +62,7 @@ class Program {
 
   bool started() const { return pid_ > 0; }
   pid_t pid() const { return pid_; }
-  const fs::path& dir() const { return dir_; }
+  const fs::path& dir() const { return dir_.path(); }
   std::string out() const { return read_file(dir_ / "stdout"); }
   std::string err() const { return read_file(dir_ / "stderr"); }
 
@@ -71,7 +73,7 @@ class Program {
 
  private:
   std::string display_;
-  fs::path dir_;
+  rigpanel::test::TempDir dir_{"rigpanel_whole"};
   pid_t pid_ = -1;
   std::optional<int> status_;
 };
