@@ -7,9 +7,7 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <fmt/format.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <string>
 
 #include "logbook/log_store.h"
 #include "support/temp_dir.h"

@@ -15,7 +15,6 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include <SQLiteCpp/SQLiteCpp.h>

@@ -1,9 +1,7 @@
 #include "support/logbook/logbook_fixtures.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <system_error>
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <gtest/gtest.h>

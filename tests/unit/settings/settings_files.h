@@ -2,9 +2,6 @@
 // Helpers for the settings tests: a fresh directory per test, whole-file reads and writes, the 23
 // required keys as a TOML text, and an independent TOML reader (Python's tomllib).
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
 #include <cstdio>
 #include <filesystem>

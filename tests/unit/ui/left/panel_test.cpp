@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <limits>
 #include <numbers>
-#include <random>
 #include <string>
 #include <vector>
 

@@ -11,7 +11,6 @@
 #include "support/temp_dir.h"
 #include "support/ui/app_channels.h"
 #include "support/ui/offscreen_gl.h"
-#include "ui/shell/update.h"
 
 namespace rigpanel::ui {
 namespace {

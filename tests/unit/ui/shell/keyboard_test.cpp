@@ -4,21 +4,17 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
-#include <filesystem>
+#include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "support/ui/headless_app.h"
 #include "support/ui/harness.h"
 #include "ui/shell/app.h"
-#include "ui/tabs/log/tab.h"
 
 namespace rigpanel::ui {
 namespace {
 
-namespace fs = std::filesystem;
-using test::UiHarness;
 
 // The application with both VFOs tuned and one quick memory stored, its windows settled.
 struct Panel : test::HeadlessApp {

@@ -15,7 +15,6 @@
 #include "support/cat/log_capture.h"
 #include "support/temp_dir.h"
 #include "support/ui/harness.h"
-#include "ui/tabs/log/style.h"
 #include "ui/tabs/log/tab.h"
 
 namespace rigpanel::ui::tabs::log {
