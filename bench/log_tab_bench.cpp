@@ -7,11 +7,10 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <fmt/format.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <string>
 
 #include "logbook/log_store.h"
+#include "support/temp_dir.h"
 #include "support/ui/harness.h"
 #include "ui/tabs/log/tab.h"
 
@@ -25,10 +24,8 @@ constexpr int CONTACTS = 100000;
 
 // One logbook for the whole program, filled in a single transaction.
 struct Logbook {
-  fs::path dir;
+  rigpanel::test::TempDir dir{"log_tab_bench"};
   Logbook() {
-    std::string tmpl = (fs::temp_directory_path() / "log_tab_bench_XXXXXX").string();
-    dir = ::mkdtemp(tmpl.data());
     { auto created = rigpanel::logbook::LogStore::open(dir / "log.db"); }
     SQLite::Database db((dir / "log.db").string(), SQLite::OPEN_READWRITE);
     SQLite::Transaction tx(db);
@@ -46,10 +43,6 @@ struct Logbook {
     }
     tx.commit();
   }
-  ~Logbook() {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
 };
 
 Logbook& logbook() {
@@ -58,7 +51,7 @@ Logbook& logbook() {
 }
 
 struct TabBench {
-  LogTab tab = LogTab::open(logbook().dir, logbook().dir / "missing-cty.db");
+  LogTab tab = LogTab::open(logbook().dir.path(), logbook().dir / "missing-cty.db");
   UiHarness h;
   rigpanel::ui::test::Body body = [this] { tab.render(h.fonts(), 14074000, "USB"); };
   TabBench() { h.frames(2, body); }

@@ -15,7 +15,6 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -23,6 +22,7 @@
 #include <fmt/format.h>
 
 #include "logbook/log_store.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -48,9 +48,6 @@ std::size_t heap_in_use() {
 class BigLog {
  public:
   BigLog() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "rigpanel-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    dir_ = pattern;
     store_ = LogStore::open(dir_ / "log.db");
     if (!store_) std::abort();
     fill();
@@ -64,11 +61,9 @@ class BigLog {
   ~BigLog() {
     plain_.reset();
     store_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
   LogStore& store() { return *store_; }
-  const std::filesystem::path& dir() const { return dir_; }
+  const std::filesystem::path& dir() const { return dir_.path(); }
   std::size_t extra_bytes() const { return extra_bytes_; }
 
   // The plain statements: the count (when asked) and one page, as a frame without memory runs them.
@@ -122,7 +117,7 @@ class BigLog {
     transaction.commit();
   }
 
-  std::filesystem::path dir_;
+  rigpanel::test::TempDir dir_{"rigpanel-bench"};
   std::optional<LogStore> store_;
   std::optional<SQLite::Database> plain_;
   std::size_t extra_bytes_ = 0;

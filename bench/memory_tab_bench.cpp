@@ -4,7 +4,6 @@
 // CPU time), the first search after a file load, a re-sort, and reading the file.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -16,6 +15,7 @@
 
 #include <fmt/format.h>
 
+#include "support/temp_dir.h"
 #include "support/ui/harness.h"
 #include "ui/tabs/memory/tab.h"
 
@@ -101,12 +101,12 @@ void BM_SortByName(benchmark::State& state) {
 BENCHMARK(BM_SortByName)->Unit(benchmark::kMillisecond);
 
 void BM_ReadFile(benchmark::State& state) {
-  const fs::path path = fs::temp_directory_path() / fmt::format("memory_bench_{}.json", ::getpid());
+  const rigpanel::test::TempDir dir("memory_bench");
+  const fs::path path = dir / "memory.json";
   const std::string text = big_file();
   std::ofstream(path, std::ios::binary) << text;
   for (auto _ : state) benchmark::DoNotOptimize(read_memory_file(path).size());
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-  fs::remove(path);
 }
 BENCHMARK(BM_ReadFile)->Unit(benchmark::kMillisecond);
 

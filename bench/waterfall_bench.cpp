@@ -5,7 +5,6 @@
 #include <GL/glcorearb.h>
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "graphics/renderer.h"

@@ -3,7 +3,6 @@
 // "%" and "_" are wildcards, "_" is one character as SQLite reads UTF-8 (a lead byte takes every
 // continuation byte after it), only ASCII letters fold, and both the pattern and the text end at
 // their first NUL byte, since SQLite matches them as C strings.
-#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>

@@ -394,13 +394,4 @@ std::optional<QsoRecord> LogIndex::record(std::uint32_t row) const {
   return r;
 }
 
-std::size_t LogIndex::memory_bytes() const {
-  std::size_t total = ids_.capacity() * sizeof(std::int64_t) + bytes_.capacity() +
-                      cell_end_.capacity() * sizeof(std::uint32_t) + kinds_.capacity() * sizeof(std::uint32_t) +
-                      searched_.capacity() + searched_end_.capacity() * sizeof(std::uint32_t);
-  if (matches_) total += matches_->hit.capacity() + matches_->search.capacity();
-  if (sorted_) total += sorted_->rows.capacity() * sizeof(std::uint32_t);
-  return total;
-}
-
 }  // namespace rigpanel::logbook

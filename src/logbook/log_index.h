@@ -57,8 +57,6 @@ class LogIndex {
   [[nodiscard]] std::optional<QsoRecord> record(std::uint32_t row) const;
 
   [[nodiscard]] std::size_t size() const { return ids_.size(); }
-  // The heap this index holds, caches included.
-  [[nodiscard]] std::size_t memory_bytes() const;
 
  private:
   enum class Kind : std::uint8_t { Null = 0, Text = 1, Blob = 2 };  // in SQLite's order

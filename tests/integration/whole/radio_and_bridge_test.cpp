@@ -11,7 +11,6 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,6 +22,7 @@
 #include "settings/settings.h"
 #include "support/cat/fake_radio.h"
 #include "support/cat/pty_radio.h"
+#include "support/temp_dir.h"
 #include "support/whole/layout_probe.h"
 #include "support/whole/program.h"
 #include "ui/widgets/paint.h"
@@ -87,20 +87,6 @@ std::size_t count_of(const FakeRadio& radio, const std::string& text) {
   return static_cast<std::size_t>(std::count(all.begin(), all.end(), text));
 }
 
-class TempDir {
- public:
-  TempDir() : path_(fs::temp_directory_path() / ("rigpanel_e2e_" + std::to_string(std::random_device{}()))) {
-    fs::create_directories(path_);
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
 class RadioAndBridge : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -145,7 +131,7 @@ class RadioAndBridge : public ::testing::Test {
   XServer x_;
   FakeRadio radio_;
   PtyRadio pty_{radio_};
-  TempDir libs_;
+  rigpanel::test::TempDir libs_{"rigpanel_e2e"};
   Launch launch_;
   rigpanel::settings::AppSettings settings_;
   std::map<std::string, rigpanel::ui::ItemRect> layout_;

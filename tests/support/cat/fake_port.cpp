@@ -1,6 +1,5 @@
 #include "support/cat/fake_port.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace rigpanel::cat::test {

@@ -4,7 +4,6 @@
 // Also the helpers that play other processes on the same device (a lock holder, an unprivileged
 // second opener).
 #include <atomic>
-#include <chrono>
 #include <string>
 #include <sys/types.h>
 #include <thread>

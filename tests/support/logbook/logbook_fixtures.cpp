@@ -1,27 +1,12 @@
 #include "support/logbook/logbook_fixtures.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <system_error>
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <gtest/gtest.h>
 
 namespace rigpanel::logbook::testing {
-
-TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "rigpanel-logbook-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    ADD_FAILURE() << "mkdtemp failed";
-  }
-  path_ = pattern;
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
-}
 
 void exec_sql(const std::filesystem::path& file, const std::string& sql) {
   try {

@@ -5,23 +5,11 @@
 #include <string_view>
 
 #include "logbook/qso_record.h"
+#include "support/temp_dir.h"
 
 namespace rigpanel::logbook::testing {
 
-// A fresh folder under the system's temp folder, removed with everything in it.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
-
- private:
-  std::filesystem::path path_;
-};
+using rigpanel::test::TempDir;
 
 // Runs sql (several statements allowed) on the database at file, creating it when missing; fails
 // the current test on an error.

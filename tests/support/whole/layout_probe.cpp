@@ -4,50 +4,25 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <random>
+#include <optional>
 
-#include "support/ui/app_channels.h"
-#include "ui/widgets/frame_context.h"
-#include "ui/widgets/paint.h"
+#include "support/ui/headless_app.h"
 
 namespace rigpanel::whole::test {
 
-namespace fs = std::filesystem;
-
 std::map<std::string, ui::ItemRect> probe_layout(const settings::AppSettings& settings,
                                                  const std::vector<std::string>& names) {
-  const fs::path dir = fs::temp_directory_path() / ("rigpanel_probe_" + std::to_string(std::random_device{}()));
-  fs::create_directories(dir);
   ImGuiContext* previous = ImGui::GetCurrentContext();
-  ImGuiContext* context = ImGui::CreateContext();
-  ImGui::SetCurrentContext(context);
-  ImGuiIO& io = ImGui::GetIO();
-  io.IniFilename = nullptr;
-  io.DisplaySize = ImVec2(ui::DESIGN_WIDTH, ui::DESIGN_HEIGHT);
-  io.DeltaTime = 1.0f / 60.0f;
-  ui::ItemRegistry registry;
-  registry.attach(context);
   std::map<std::string, ui::ItemRect> found;
   {
-    ui::test::AppEnds ends;
-    ui::CreationContext creation{context, nullptr};
-    const std::unique_ptr<ui::RigpanelApp> app = ui::test::make_app(ends, settings, creation, dir);
-    // Windows settle their sizes over the first frames.
-    for (int i = 0; i < 3; ++i) {
-      ImGui::NewFrame();
-      ui::FrameContext frame;
-      app->update(frame);
-      ImGui::Render();
-    }
+    ui::test::HeadlessApp probe;
+    probe.build(settings);
+    probe.run(3);  // windows settle their sizes over the first frames
     for (const std::string& name : names) {
-      if (const std::optional<ui::ItemRect> rect = registry.find(name)) found.emplace(name, *rect);
+      if (const std::optional<ui::ItemRect> rect = probe.h.items().find(name)) found.emplace(name, *rect);
     }
   }
-  registry.detach();
-  ImGui::DestroyContext(context);
   ImGui::SetCurrentContext(previous);
-  fs::remove_all(dir);
   return found;
 }
 

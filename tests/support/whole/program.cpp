@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
-#include <random>
 #include <sstream>
 #include <thread>
 
@@ -153,7 +152,6 @@ std::string on(const std::string& display, const std::string& command) {
 }
 
 Program::Program(std::optional<std::string> display, const Launch& launch) : display_(display.value_or("")) {
-  dir_ = fs::temp_directory_path() / ("rigpanel_whole_" + std::to_string(std::random_device{}()));
   fs::create_directories(dir_ / "run");
   fs::permissions(dir_ / "run", fs::perms::owner_all);
   if (launch.config) std::ofstream(dir_ / "config.toml", std::ios::binary) << *launch.config;
@@ -181,7 +179,7 @@ Program::Program(std::optional<std::string> display, const Launch& launch) : dis
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, (dir_ / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, (dir_ / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addchdir_np(&actions, dir_.c_str());
+  posix_spawn_file_actions_addchdir_np(&actions, dir_.path().c_str());
   std::string binary = std::string(RIGPANEL_BINARY_DIR) + "/src/rigpanel";
   char* argv[] = {binary.data(), nullptr};
   if (posix_spawn(&pid_, binary.c_str(), &actions, nullptr, argv, envp.data()) != 0) pid_ = -1;
@@ -193,7 +191,6 @@ Program::~Program() {
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
   }
-  fs::remove_all(dir_);
 }
 
 std::optional<int> Program::wait_exit(std::chrono::seconds limit) {

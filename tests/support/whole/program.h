@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"
+
 struct _XDisplay;  // Xlib's Display, without Xlib's macros in every test
 
 namespace rigpanel::whole::test {
@@ -66,7 +68,7 @@ class Program {
 
   bool started() const { return pid_ > 0; }
   pid_t pid() const { return pid_; }
-  const fs::path& dir() const { return dir_; }
+  const fs::path& dir() const { return dir_.path(); }
   std::string out() const { return read_file(dir_ / "stdout"); }
   std::string err() const { return read_file(dir_ / "stderr"); }
 
@@ -77,7 +79,7 @@ class Program {
 
  private:
   std::string display_;
-  fs::path dir_;
+  rigpanel::test::TempDir dir_{"rigpanel_whole"};
   pid_t pid_ = -1;
   std::optional<int> status_;
 };

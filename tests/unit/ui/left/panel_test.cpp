@@ -10,10 +10,10 @@
 #include <filesystem>
 #include <limits>
 #include <numbers>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"
 #include "support/ui/harness.h"
 #include "support/ui/offscreen_gl.h"
 #include "support/ui/painted_edges.h"
@@ -107,8 +107,6 @@ class LeftPanel : public ::testing::Test {
   LeftPanel() : h_(ImVec2(SIDE_PANEL_WIDTH + 2 * PAD, DESIGN_HEIGHT + 2 * PAD)) {}
 
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("rigpanel_left_" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir_);
     // The application bakes its own fonts into the context it is made on: give it one of its own,
     // so the harness's shared atlas stays as it is.
     scratch_ = ImGui::CreateContext();
@@ -120,7 +118,7 @@ class LeftPanel : public ::testing::Test {
     cmd_rx_ = std::move(cmd_rx);
     CreationContext context{scratch_, nullptr};
     app_ = std::make_unique<RigpanelApp>(std::move(cmd_tx), std::move(frame_rx), std::move(state_rx),
-                                         std::move(console_rx), AppSettings{}, context, dir_);
+                                         std::move(console_rx), AppSettings{}, context, dir_.path());
     ImGui::SetCurrentContext(h_.context());
     frame_.fonts = &h_.fonts();
     body_ = [this] {
@@ -138,7 +136,6 @@ class LeftPanel : public ::testing::Test {
     app_.reset();
     ImGui::DestroyContext(scratch_);
     ImGui::SetCurrentContext(h_.context());
-    fs::remove_all(dir_);
   }
 
   std::vector<std::string> click_texts(const char* name, int times = 1) {
@@ -149,7 +146,7 @@ class LeftPanel : public ::testing::Test {
   }
 
   test::UiHarness h_;
-  fs::path dir_;
+  rigpanel::test::TempDir dir_{"rigpanel_left"};
   ImGuiContext* scratch_ = nullptr;
   std::unique_ptr<RigpanelApp> app_;
   Receiver<CatCommand> cmd_rx_;

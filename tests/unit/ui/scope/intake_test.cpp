@@ -12,12 +12,11 @@
 
 #include <algorithm>
 #include <atomic>
-#include <filesystem>
 #include <random>
 #include <vector>
 
 #include "graphics/renderer.h"
-#include "support/ui/app_channels.h"
+#include "support/ui/headless_app.h"
 #include "support/ui/offscreen_gl.h"
 #include "ui/shell/regions.h"
 
@@ -35,7 +34,6 @@ extern "C" void APIENTRY glDispatchCompute(GLuint groups_x, GLuint groups_y, GLu
 namespace rigpanel::ui {
 namespace {
 
-namespace fs = std::filesystem;
 namespace wr = cat::waterfall_reader;
 
 // A frame whose blocks tell which frame it is: the RF line is `id` low byte then high byte then
@@ -170,39 +168,18 @@ TEST(FrameIntake, AnEmptyBatchChangesNothing) {
 // The real application on a headless ImGui context, its channels ours.
 class ScopeApp : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("rigpanel_scope_" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir_);
-    ctx_ = ImGui::CreateContext();
-    ImGui::GetIO().IniFilename = nullptr;
-  }
-  void TearDown() override {
-    app_.reset();  // GL objects go while a context still exists
-    ImGui::DestroyContext(ctx_);
-    fs::remove_all(dir_);
-  }
-
   RigpanelApp& build(std::size_t frame_capacity = 100, std::size_t command_capacity = 20) {
-    CreationContext context{ctx_, nullptr};
-    app_ = test::make_app(ends_, AppSettings{}, context, dir_,
-                          {.commands = command_capacity, .frames = frame_capacity, .console = 10});
-    cmd_tx_ = app_->cat_command_tx;
-    return *app_;
+    RigpanelApp& app = a_.build(AppSettings{}, {.commands = command_capacity, .frames = frame_capacity, .console = 10});
+    cmd_tx_ = app.cat_command_tx;
+    return app;
   }
   void send(const std::vector<RadioFrame>& frames) {
-    for (const RadioFrame& f : frames) ASSERT_FALSE(ends_.frames.try_send(f));
+    for (const RadioFrame& f : frames) ASSERT_FALSE(a_.ends.frames.try_send(f));
   }
-  std::vector<CatCommand> commands() {
-    std::vector<CatCommand> out;
-    while (auto c = ends_.commands.try_recv()) out.push_back(*c);
-    return out;
-  }
+  std::vector<CatCommand> commands() { return a_.sent(); }
 
-  fs::path dir_;
-  ImGuiContext* ctx_ = nullptr;
-  std::unique_ptr<RigpanelApp> app_;
+  test::HeadlessApp a_;
   Sender<CatCommand> cmd_tx_;
-  test::AppEnds ends_;
 };
 
 TEST_F(ScopeApp, TheFirstFramesSwitchTheScopeModeOnceAndNothingBefore) {
@@ -244,7 +221,7 @@ TEST_F(ScopeApp, OneDrainTakesEveryPendingFrame) {
   EXPECT_EQ(id_of(std::span<const std::uint8_t>(app.waterfall_intensities).first(RF_BINS)), 1199u);
   EXPECT_EQ(id_of(app.spectrum_line), 1199u);
   EXPECT_EQ(app.af_waterfall_rows.size(), 75u);
-  EXPECT_FALSE(app_->radio_frame_rx.try_recv());
+  EXPECT_FALSE(a_.app->radio_frame_rx.try_recv());
 }
 
 TEST_F(ScopeApp, SmoothingUsesTheScopeSpeedTheSettingsAndTheCappedFrameTime) {
@@ -318,7 +295,7 @@ TEST_F(ScopeApp, ManyFramesInOneDrainColourTheWaterfallWithOnePassAsOnePassPerRo
                                                            app.waterfall_pipeline->colormap()));
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   per_row.reset();
-  app_.reset();
+  a_.app.reset();
 }
 
 }  // namespace

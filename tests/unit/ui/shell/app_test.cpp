@@ -5,13 +5,12 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <random>
 
 #include <fmt/format.h>
 
+#include "support/temp_dir.h"
 #include "support/ui/app_channels.h"
 #include "support/ui/offscreen_gl.h"
-#include "ui/shell/update.h"
 
 namespace rigpanel::ui {
 namespace {
@@ -51,8 +50,6 @@ TEST(MainTabLabels, FollowTheTabBarOrder) {
 class AppHarness : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("rigpanel_app_" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir_);
     ctx_ = ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
@@ -62,12 +59,11 @@ class AppHarness : public ::testing::Test {
   void TearDown() override {
     app_.reset();
     ImGui::DestroyContext(ctx_);
-    fs::remove_all(dir_);
   }
 
   RigpanelApp& build(AppSettings settings = {}, const RenderState* render_state = nullptr) {
     CreationContext context{ctx_, render_state};
-    app_ = test::make_app(ends_, std::move(settings), context, dir_);
+    app_ = test::make_app(ends_, std::move(settings), context, dir_.path());
     return *app_;
   }
 
@@ -78,7 +74,7 @@ class AppHarness : public ::testing::Test {
     ImGui::Render();
   }
 
-  fs::path dir_;
+  rigpanel::test::TempDir dir_{"rigpanel_app"};
   ImGuiContext* ctx_ = nullptr;
   std::unique_ptr<RigpanelApp> app_;
   FrameContext frame_;

@@ -4,13 +4,10 @@
 #include <imgui.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
-#include "support/ui/app_channels.h"
+#include "support/ui/headless_app.h"
 #include "support/ui/harness.h"
 #include "support/ui/painted_edges.h"
 #include "ui/shell/app.h"
@@ -20,64 +17,34 @@
 namespace rigpanel::ui {
 namespace {
 
-namespace fs = std::filesystem;
 
 constexpr float CENTRAL_LEFT = SIDE_PANEL_WIDTH;
 constexpr float CENTRAL_RIGHT = DESIGN_WIDTH - SIDE_PANEL_WIDTH;
 
-// The application in a context of its own (it bakes its fonts into the context's atlas), drawn
-// whole at 1704 x 1000 with the pointer driven through ImGui's io.
+// The application drawn whole at 1704 x 1000, the pointer driven through the harness.
 class CentralStack : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("rigpanel_stack_" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir_);
-    ctx_ = ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.DisplaySize = ImVec2(DESIGN_WIDTH, DESIGN_HEIGHT);
-    io.DeltaTime = 1.0f / 60.0f;
-    registry_.attach(ctx_);
-    CreationContext context{ctx_, nullptr};
-    app_ = test::make_app(ends_, AppSettings{}, context, dir_);
-    app_->quick_memory_bar.config_path = dir_ / "config.toml";
-    app_->radio_state.vfo_a_hz = 7100000;
-    app_->radio_state.vfo_a_mode = "LSB";
-    app_->radio_state.vfo_b_hz = 14074000;
-    app_->radio_state.vfo_b_mode = "USB";
+    a_.build();
+    a_.app->radio_state.vfo_a_hz = 7100000;
+    a_.app->radio_state.vfo_a_mode = "LSB";
+    a_.app->radio_state.vfo_b_hz = 14074000;
+    a_.app->radio_state.vfo_b_mode = "USB";
     frames(3);  // windows exist and can be hovered
   }
-  void TearDown() override {
-    app_.reset();
-    registry_.detach();
-    ImGui::DestroyContext(ctx_);
-    fs::remove_all(dir_);
-  }
 
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      ImGui::NewFrame();
-      FrameContext f;
-      app_->update(f);
-      ImGui::Render();
-    }
-  }
+  void frames(int n) { a_.run(n); }
   void click(ImVec2 p) {
-    ImGuiIO& io = ImGui::GetIO();
-    io.MousePos = p;
+    a_.h.move_to(p);
     frames(1);
-    io.MouseDown[0] = true;
+    a_.h.press();
     frames(1);
-    io.MouseDown[0] = false;
+    a_.h.release();
     frames(1);
-    io.MousePos = ImVec2(-1.0f, -1.0f);
+    a_.h.leave();
     frames(1);
   }
-  ItemRect item(const std::string& name) const {
-    const std::optional<ItemRect> r = registry_.find(name);
-    EXPECT_TRUE(r.has_value()) << "no control named " << name;
-    return r.value_or(ItemRect{});
-  }
+  ItemRect item(const std::string& name) const { return a_.h.item(name); }
   // The VFO row: both blocks' click areas.
   ItemRect vfo_row() const {
     const ItemRect a = item("vfo_a");
@@ -85,11 +52,7 @@ class CentralStack : public ::testing::Test {
     return ItemRect{ImVec2(a.min.x, std::min(a.min.y, b.min.y)), ImVec2(b.max.x, std::max(a.max.y, b.max.y))};
   }
 
-  fs::path dir_;
-  ImGuiContext* ctx_ = nullptr;
-  ItemRegistry registry_;
-  test::AppEnds ends_;
-  std::unique_ptr<RigpanelApp> app_;
+  test::HeadlessApp a_;
 };
 
 TEST_F(CentralStack, RegionsFollowTopDownWithTheirFixedHeights) {
@@ -180,11 +143,11 @@ TEST_F(CentralStack, ClicksAtTheEdgesOfAQuickMemoryButtonActOnThatButtonOnly) {
   for (const auto& c : cases) {
     const std::string what = std::string(c.button) + (c.edge == Edge::Top ? " top" : " bottom") + " with VFO " +
                              (c.selected ? "B" : "A");
-    app_->quick_slots_a = {};
-    app_->quick_slots_b = {};
-    app_->quick_slots_a[1] = stored_a;
-    app_->quick_slots_b[1] = stored_b;
-    app_->radio_state.vfo_b_selected = c.selected;
+    a_.app->quick_slots_a = {};
+    a_.app->quick_slots_b = {};
+    a_.app->quick_slots_a[1] = stored_a;
+    a_.app->quick_slots_b[1] = stored_b;
+    a_.app->radio_state.vfo_b_selected = c.selected;
     frames(1);
     const ItemRect r = item(c.button);
     const float y = c.edge == Edge::Top ? r.min.y + 1.0f : r.max.y - 1.0f;
@@ -192,8 +155,8 @@ TEST_F(CentralStack, ClicksAtTheEdgesOfAQuickMemoryButtonActOnThatButtonOnly) {
 
     const int index = std::stoi(c.button + 3) - 1;
     const bool in_a = index < 5;
-    const std::optional<QuickSlot>& slot = in_a ? app_->quick_slots_a[index] : app_->quick_slots_b[index - 5];
-    const std::vector<CatCommand> sent = test::drain(ends_.commands);
+    const std::optional<QuickSlot>& slot = in_a ? a_.app->quick_slots_a[index] : a_.app->quick_slots_b[index - 5];
+    const std::vector<CatCommand> sent = test::drain(a_.ends.commands);
     switch (c.outcome) {
       case Outcome::Stores:
         EXPECT_EQ(slot, (in_a ? QuickSlot{7100000, "LSB"} : QuickSlot{14074000, "USB"})) << what;
@@ -213,7 +176,7 @@ TEST_F(CentralStack, ClicksAtTheEdgesOfAQuickMemoryButtonActOnThatButtonOnly) {
     // Every other button keeps what it held.
     for (std::size_t i = 0; i < 10; ++i) {
       if (static_cast<int>(i) == index) continue;
-      const std::optional<QuickSlot>& other = i < 5 ? app_->quick_slots_a[i] : app_->quick_slots_b[i - 5];
+      const std::optional<QuickSlot>& other = i < 5 ? a_.app->quick_slots_a[i] : a_.app->quick_slots_b[i - 5];
       const std::optional<QuickSlot> held = i == 1 ? std::optional(stored_a) : i == 6 ? std::optional(stored_b)
                                                                                : std::nullopt;
       EXPECT_EQ(other, held) << what << ", qm_" << i + 1;
@@ -229,13 +192,13 @@ TEST_F(CentralStack, TheInactiveBlocksBottomEdgeStillSelectsItsVfo) {
     CatCommand sent;
   } cases[] = {{0, "vfo_b", CatCommand::SelectVfoB{}}, {1, "vfo_a", CatCommand::SelectVfoA{}}};
   for (const auto& c : cases) {
-    app_->radio_state.vfo_b_selected = c.selected;
+    a_.app->radio_state.vfo_b_selected = c.selected;
     frames(1);
     const ItemRect block = item(c.block);
     const ItemRect label = item(std::string(c.block) + "_label");
     click(ImVec2(label.centre().x, block.max.y - 1.0f));
-    EXPECT_EQ(test::drain(ends_.commands), std::vector<CatCommand>{c.sent}) << c.block;
-    EXPECT_FALSE(app_->quick_slots_a[0] || app_->quick_slots_b[0]) << c.block;
+    EXPECT_EQ(test::drain(a_.ends.commands), std::vector<CatCommand>{c.sent}) << c.block;
+    EXPECT_FALSE(a_.app->quick_slots_a[0] || a_.app->quick_slots_b[0]) << c.block;
   }
 }
 

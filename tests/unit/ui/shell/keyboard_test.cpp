@@ -4,57 +4,29 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <random>
+#include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
-#include "support/ui/app_channels.h"
+#include "support/ui/headless_app.h"
 #include "support/ui/harness.h"
 #include "ui/shell/app.h"
-#include "ui/tabs/log/tab.h"
 
 namespace rigpanel::ui {
 namespace {
 
-namespace fs = std::filesystem;
-using test::UiHarness;
 
-// The application at the design canvas in a temp directory, driven through the harness.
-struct Panel {
-  fs::path dir = fs::temp_directory_path() / ("rigpanel_keys_" + std::to_string(std::random_device{}()));
-  UiHarness h{ImVec2(DESIGN_WIDTH, DESIGN_HEIGHT), test::FontAtlas::Own};
-  test::AppEnds ends;
-  std::unique_ptr<RigpanelApp> app;
-  FrameContext frame_context;
-  test::Body body = [this] {
-    frame_context = FrameContext{};
-    frame_context.input = h.input();
-    app->update(frame_context);
-  };
-
+// The application with both VFOs tuned and one quick memory stored, its windows settled.
+struct Panel : test::HeadlessApp {
   Panel() {
-    fs::create_directories(dir);
-    CreationContext context{h.context(), nullptr};
-    app = test::make_app(ends, AppSettings{}, context, dir);
-    app->quick_memory_bar.config_path = dir / "config.toml";
+    build();
     app->radio_state.vfo_a_hz = 14074000;
     app->radio_state.vfo_b_hz = 7040000;
     app->radio_state.vfo_a_mode = "USB";
     app->radio_state.vfo_b_mode = "LSB";
     app->quick_slots_a[1] = QuickSlot{14230000, "USB"};
-    h.bare_gestures(true);
     run(3);
   }
-  ~Panel() {
-    app.reset();
-    fs::remove_all(dir);
-  }
-  void run(int frames) {
-    for (int i = 0; i < frames; ++i) h.frame_bare(body);
-  }
-  std::vector<cat::CatCommand> sent() { return test::drain(ends.commands); }
 };
 
 // What a control did: the commands it sent and what it changed in the panel.

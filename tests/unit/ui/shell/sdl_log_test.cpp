@@ -12,6 +12,7 @@
 #include <string>
 
 #include "support/cat/log_capture.h"
+#include "support/temp_dir.h"
 
 namespace rigpanel::ui {
 namespace {
@@ -22,8 +23,8 @@ using cat::test::take_log;
 // Runs `body` with standard error going to a file, and gives what was written there.
 template <typename Body>
 std::string standard_error_of(Body body) {
-  const std::filesystem::path file =
-      std::filesystem::temp_directory_path() / ("sdl_log_" + std::to_string(::getpid()));
+  const rigpanel::test::TempDir dir("sdl_log");
+  const std::filesystem::path file = dir / "stderr";
   std::fflush(stderr);
   const int saved = ::dup(2);
   const int capture = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -36,7 +37,6 @@ std::string standard_error_of(Body body) {
   std::ifstream in(file);
   std::stringstream text;
   text << in.rdbuf();
-  std::filesystem::remove(file);
   return text.str();
 }
 

@@ -7,12 +7,12 @@
 #include <fstream>
 #include <memory>
 #include <optional>
-#include <random>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "support/temp_dir.h"
 #include "support/ui/harness.h"
 #include "ui/shell/regions.h"
 #include "ui/top/style.h"
@@ -74,7 +74,7 @@ std::size_t count_of(const std::string& text, std::string_view needle) {
 class QuickMemoryBarTest : public ::testing::Test {
  protected:
   UiHarness h;
-  fs::path dir = fs::temp_directory_path() / ("rigpanel_quick_" + std::to_string(std::random_device{}()));
+  rigpanel::test::TempDir dir{"rigpanel_quick"};
   std::unique_ptr<RigpanelApp> app;
   Receiver<CatCommand> cmd_rx;
   test::Body body = [this] {
@@ -84,11 +84,7 @@ class QuickMemoryBarTest : public ::testing::Test {
     draw_quick_memory_bar(*app, frame);
   };
 
-  void SetUp() override { fs::create_directories(dir); }
-  void TearDown() override {
-    app.reset();
-    fs::remove_all(dir);
-  }
+  void TearDown() override { app.reset(); }
 
   fs::path config() const { return dir / "config.toml"; }
 
@@ -102,7 +98,7 @@ class QuickMemoryBarTest : public ::testing::Test {
     CreationContext context{scratch, nullptr};
     app = std::make_unique<RigpanelApp>(std::move(cmd_tx), make_channel<RadioFrame>(1).second,
                                         make_channel<RadioState>(1).second, make_channel<std::string>(1).second,
-                                        std::move(settings), context, dir);
+                                        std::move(settings), context, dir.path());
     ImGui::DestroyContext(scratch);
     ImGui::SetCurrentContext(h.context());
     app->quick_memory_bar.config_path = config();

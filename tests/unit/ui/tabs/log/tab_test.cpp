@@ -13,29 +13,18 @@
 #include <string>
 
 #include "support/cat/log_capture.h"
+#include "support/temp_dir.h"
 #include "support/ui/harness.h"
-#include "ui/tabs/log/style.h"
 #include "ui/tabs/log/tab.h"
 
 namespace rigpanel::ui::tabs::log {
 namespace {
 
 namespace fs = std::filesystem;
+using rigpanel::test::TempDir;
 using test::UiHarness;
 
 constexpr std::time_t NOW = 1705329130;  // 2024-01-15 14:32:10 UTC
-
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "log_tab_XXXXXX").string();
-    path = ::mkdtemp(tmpl.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-};
 
 void exec_sql(const fs::path& db, const std::string& sql) {
   SQLite::Database(db.string(), SQLite::OPEN_READWRITE).exec(sql);
@@ -49,12 +38,12 @@ std::string query_text(const fs::path& db, const std::string& sql) {
 class LogTabTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    tab = LogTab::open(dir.path, dir.path / "missing-cty.db");
+    tab = LogTab::open(dir.path(), dir.path() / "missing-cty.db");
     tab.now_utc = [] { return NOW; };
     h.frame(body);
   }
 
-  fs::path db() const { return dir.path / "log.db"; }
+  fs::path db() const { return dir.path() / "log.db"; }
   void click(std::string_view name) { h.click(h.item(name).centre(), body); }
   void type_into(std::string_view field, std::string_view text) {
     click(field);
@@ -271,14 +260,14 @@ TEST_F(LogTabTest, ExportOutcomeStaysUntilOk) {
   h.frame(body);  // the page controls now stand before the export buttons
   click("EXPORT ADIF");
   EXPECT_EQ(tab.info.message, "ADIF file exported successfully to log_export.adi");
-  EXPECT_TRUE(fs::exists(dir.path / "log_export.adi"));
+  EXPECT_TRUE(fs::exists(dir.path() / "log_export.adi"));
   h.frame(body);
   click("OK");
   EXPECT_FALSE(tab.info.message);
   h.frame(body);
   EXPECT_FALSE(h.items().find("OK"));
 
-  fs::create_directory(dir.path / "log_export.csv");  // the file cannot be created
+  fs::create_directory(dir.path() / "log_export.csv");  // the file cannot be created
   click("EXPORT CSV");
   EXPECT_EQ(tab.info.message, "Error creating log_export.csv");
   h.frame(body);
@@ -303,7 +292,7 @@ int glyphs_in(const ImDrawData* data, Color32 colour, const ItemRect& cell) {
 TEST(LogFormAtTheDesignCanvas, TheWholeFrequencyFitsItsCellAndTheColumnsStayAligned) {
   constexpr float TAB_WIDTH = 852.0f;
   TempDir dir;
-  LogTab tab = LogTab::open(dir.path, dir.path / "missing-cty.db");
+  LogTab tab = LogTab::open(dir.path(), dir.path() / "missing-cty.db");
   UiHarness h(ImVec2(TAB_WIDTH + 16.0f, 1000.0f));
   ASSERT_FLOAT_EQ(ImGui::GetStyle().WindowPadding.x, 8.0f);
   const test::Body body = [&] { tab.render(h.fonts(), 75000000, "USB"); };
@@ -334,8 +323,8 @@ TEST(LogFormAtTheDesignCanvas, TheWholeFrequencyFitsItsCellAndTheColumnsStayAlig
 
 TEST(LogTabWithoutStore, FormWorksButNothingIsStoredOrListed) {
   TempDir dir;
-  fs::create_directory(dir.path / "log.db");  // in the way of the database file
-  LogTab tab = LogTab::open(dir.path, dir.path / "missing-cty.db");
+  fs::create_directory(dir.path() / "log.db");  // in the way of the database file
+  LogTab tab = LogTab::open(dir.path(), dir.path() / "missing-cty.db");
   ASSERT_FALSE(tab.store);
   UiHarness h;
   const test::Body body = [&] { tab.render(h.fonts(), 14074000, "USB"); };
@@ -417,9 +406,9 @@ TEST(LogTabWithoutStore, AnUnusableLogDbIsNamedInOneErrorLineAndSaveSaysSo) {
       continue;
     }
     TempDir dir;
-    fs::permissions(dir.path, fs::perms(0755));  // uid 65534 may enter it, but not write
-    c.prepare(dir.path);
-    EXPECT_EXIT(open_and_save(dir.path, c), ::testing::ExitedWithCode(0), "");
+    fs::permissions(dir.path(), fs::perms(0755));  // uid 65534 may enter it, but not write
+    c.prepare(dir.path());
+    EXPECT_EXIT(open_and_save(dir.path(), c), ::testing::ExitedWithCode(0), "");
   }
 }
 

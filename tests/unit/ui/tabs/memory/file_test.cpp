@@ -5,32 +5,24 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <string>
+
+#include "support/temp_dir.h"
 
 namespace rigpanel::ui::tabs::memory {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "memory_file_XXXXXX").string();
-    path = ::mkdtemp(tmpl.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  fs::path write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path / name, std::ios::binary) << bytes;
-    return path / name;
-  }
-};
+using rigpanel::test::TempDir;
+
+fs::path write_in(const TempDir& dir, const std::string& name, const std::string& bytes) {
+  std::ofstream(dir / name, std::ios::binary) << bytes;
+  return dir / name;
+}
 
 // `depth` arrays, each inside the one before; the outermost is the file's own.
 std::string nested(std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
@@ -70,7 +62,7 @@ TEST(MemoryFile, ReadsTheTopLevelArrayAndNothingElse) {
   };
   TempDir dir;
   for (const auto& c : cases) {
-    EXPECT_EQ(read_memory_file(dir.write("x.json", c.text)).size(), c.rows) << c.what;
+    EXPECT_EQ(read_memory_file(write_in(dir, "x.json", c.text)).size(), c.rows) << c.what;
     EXPECT_EQ(parse_memory_text(c.text).size(), c.rows) << c.what;
   }
 }
@@ -88,28 +80,28 @@ TEST(MemoryFile, KeepsRowsInFileOrderWithTheirValues) {
 
 TEST(MemoryFile, RefusesWhatIsNoRegularFileWithoutBlocking) {
   TempDir dir;
-  ASSERT_EQ(::mkfifo((dir.path / "fifo.json").c_str(), 0600), 0);
-  EXPECT_TRUE(read_memory_file(dir.path / "fifo.json").empty());  // would hang if opened blocking
+  ASSERT_EQ(::mkfifo((dir.path() / "fifo.json").c_str(), 0600), 0);
+  EXPECT_TRUE(read_memory_file(dir.path() / "fifo.json").empty());  // would hang if opened blocking
 
-  fs::create_directory(dir.path / "old.json");
-  EXPECT_TRUE(read_memory_file(dir.path / "old.json").empty());
+  fs::create_directory(dir.path() / "old.json");
+  EXPECT_TRUE(read_memory_file(dir.path() / "old.json").empty());
 
-  fs::create_symlink("/dev/zero", dir.path / "zero.json");
-  EXPECT_TRUE(read_memory_file(dir.path / "zero.json").empty());
+  fs::create_symlink("/dev/zero", dir.path() / "zero.json");
+  EXPECT_TRUE(read_memory_file(dir.path() / "zero.json").empty());
 
-  EXPECT_TRUE(read_memory_file(dir.path / "missing.json").empty());
+  EXPECT_TRUE(read_memory_file(dir.path() / "missing.json").empty());
 
   // A link to a good regular file is read.
-  dir.write("good.json", "[{}]");
-  fs::create_symlink("good.json", dir.path / "link.json");
-  EXPECT_EQ(read_memory_file(dir.path / "link.json").size(), 1u);
+  write_in(dir, "good.json", "[{}]");
+  fs::create_symlink("good.json", dir.path() / "link.json");
+  EXPECT_EQ(read_memory_file(dir.path() / "link.json").size(), 1u);
 }
 
 TEST(MemoryFile, SizeCapIsInclusive) {
   TempDir dir;
   std::string at_cap = "[{}]" + std::string(MEMORY_FILE_MAX_BYTES - 4, ' ');
-  EXPECT_EQ(read_memory_file(dir.write("cap.json", at_cap)).size(), 1u);
-  EXPECT_TRUE(read_memory_file(dir.write("over.json", at_cap + " ")).empty());
+  EXPECT_EQ(read_memory_file(write_in(dir, "cap.json", at_cap)).size(), 1u);
+  EXPECT_TRUE(read_memory_file(write_in(dir, "over.json", at_cap + " ")).empty());
 }
 
 TEST(MemoryRow, FreqIsANonNegativeInteger) {

@@ -5,7 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
+
+#include "support/temp_dir.h"
 
 namespace rigpanel::ui::tabs::memory {
 namespace {
@@ -15,16 +16,15 @@ namespace fs = std::filesystem;
 class MemoryProbe : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("rigpanel_probe_" + std::to_string(std::random_device{}()));
     base_ = root_ / "work";
     fs::create_directories(base_);
   }
-  void TearDown() override { fs::remove_all(root_); }
   void touch(const fs::path& p) {
     fs::create_directories(p.parent_path());
     std::ofstream(p) << "[]";
   }
-  fs::path root_, base_;
+  rigpanel::test::TempDir root_{"rigpanel_probe"};
+  fs::path base_;
 };
 
 TEST_F(MemoryProbe, NoFolderGivesAnEmptyTab) {

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -13,7 +12,8 @@
 
 #include <fmt/format.h>
 
-#include "support/ui/app_channels.h"
+#include "support/temp_dir.h"
+#include "support/ui/headless_app.h"
 #include "support/ui/harness.h"
 #include "ui/shell/app.h"
 #include "ui/tabs/memory/style.h"
@@ -23,19 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using cat::CatCommand;
+using rigpanel::test::TempDir;
 using test::UiHarness;
-
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "memory_tab_XXXXXX").string();
-    path = ::mkdtemp(tmpl.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-};
 
 // n rows with frequencies 1000, 2000, ... and names R0, R1, ...
 std::string numbered_rows(int n) {
@@ -131,11 +120,11 @@ TEST(MemoryRecall, FrequencyToTheActiveVfoThenTheModeInUpperCase) {
 class MemoryTabTest : public ::testing::Test {
  protected:
   void write(const std::string& name, const std::string& text) {
-    fs::create_directories(dir.path / "memory");
-    std::ofstream(dir.path / "memory" / name, std::ios::binary) << text;
+    fs::create_directories(dir.path() / "memory");
+    std::ofstream(dir.path() / "memory" / name, std::ios::binary) << text;
   }
   void open() {
-    tab = make_memory_tab(dir.path);
+    tab = make_memory_tab(dir.path());
     h.frames(2, body);
   }
   void click(std::string_view name) { h.click(h.item(name).centre(), body); }
@@ -287,7 +276,7 @@ TEST_F(MemoryTabTest, InvalidFileOrNoFolderShowsNoData) {
   EXPECT_TRUE(h.shows("BROKEN"));
   EXPECT_FALSE(has("memory_title_freq"));
 
-  fs::remove_all(dir.path / "memory");
+  fs::remove_all(dir.path() / "memory");
   open();
   EXPECT_TRUE(h.shows("No data or invalid JSON."));
   EXPECT_TRUE(h.shows("NONE"));
@@ -345,52 +334,24 @@ namespace {
 namespace fs = std::filesystem;
 
 // The tab as the window draws it: found at construction, shown through RigpanelApp::update with
-// the MEMORY tab selected, recalling into the VFO that the radio state marks active. The app bakes
-// its own fonts, so it gets a context of its own rather than the harness's.
+// the MEMORY tab selected, recalling into the VFO that the radio state marks active.
 TEST(MemoryTabInTheApp, ConstructionLoadsTheFirstFileAndAClickRecallsIntoVfoB) {
-  tabs::memory::TempDir dir;
-  fs::create_directories(dir.path / "memory");
-  std::ofstream(dir.path / "memory" / "a.json") << R"([{"freq":21074000,"mode":"usb","name":"FT8 15m"}])";
-  std::ofstream(dir.path / "memory" / "b.json") << "[]";
+  test::HeadlessApp a;
+  fs::create_directories(a.dir / "memory");
+  std::ofstream(a.dir / "memory" / "a.json") << R"([{"freq":21074000,"mode":"usb","name":"FT8 15m"}])";
+  std::ofstream(a.dir / "memory" / "b.json") << "[]";
 
-  ImGuiContext* ctx = ImGui::CreateContext();
-  ImGuiIO& io = ImGui::GetIO();
-  io.IniFilename = nullptr;
-  io.DisplaySize = ImVec2(DESIGN_WIDTH, DESIGN_HEIGHT);
-  io.DeltaTime = 1.0f / 60.0f;
-  ItemRegistry registry;
-  registry.attach(ctx);
-  {
-    test::AppEnds ends;
-    CreationContext context{ctx, nullptr};
-    const std::unique_ptr<RigpanelApp> made =
-        test::make_app(ends, AppSettings{}, context, dir.path, {.frames = 4, .console = 4});
-    RigpanelApp& app = *made;
-    EXPECT_EQ(app.memory_tab.files, (std::vector<std::string>{"a.json", "b.json"}));
-    EXPECT_EQ(app.memory_tab.rows.size(), 1u);
+  RigpanelApp& app = a.build(AppSettings{}, {.frames = 4, .console = 4});
+  EXPECT_EQ(app.memory_tab.files, (std::vector<std::string>{"a.json", "b.json"}));
+  EXPECT_EQ(app.memory_tab.rows.size(), 1u);
 
-    app.selected_tab = MainTab::Memory;
-    app.radio_state.vfo_b_selected = 1;
-    const auto frame = [&] {
-      ImGui::NewFrame();
-      FrameContext f;
-      app.update(f);
-      ImGui::Render();
-    };
-    for (int i = 0; i < 3; ++i) frame();
-    const std::optional<ItemRect> row = registry.find("memory_row_0");
-    ASSERT_TRUE(row.has_value());
-    io.MousePos = row->centre();
-    frame();
-    io.MouseDown[0] = true;
-    frame();
-    io.MouseDown[0] = false;
-    frame();
-    EXPECT_EQ(test::drain(ends.commands), (std::vector<CatCommand>{CatCommand::SetVfoBFreq{21074000},
-                                                            CatCommand::SetMainMode{"USB"}}));
-  }
-  registry.detach();
-  ImGui::DestroyContext(ctx);
+  app.selected_tab = MainTab::Memory;
+  app.radio_state.vfo_b_selected = 1;
+  a.run(3);
+  const std::optional<ItemRect> row = a.h.items().find("memory_row_0");
+  ASSERT_TRUE(row.has_value());
+  a.h.click(row->centre(), a.body);
+  EXPECT_EQ(a.sent(), (std::vector<CatCommand>{CatCommand::SetVfoBFreq{21074000}, CatCommand::SetMainMode{"USB"}}));
 }
 
 }  // namespace
