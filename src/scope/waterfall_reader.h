@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "app/channel.h"
-#include "cat/clock.h"
+#include "app/clock.h"
 #include "scope/spi_bridge.h"
 
 namespace spdlog {

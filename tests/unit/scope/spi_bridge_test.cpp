@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "scope/waterfall_reader.h"
+#include "support/app/manual_clock.h"
 #include "support/cat/log_capture.h"
-#include "support/cat/manual_clock.h"
 
 namespace rigpanel::cat {
 namespace {
@@ -73,7 +73,7 @@ TEST(Ft4222BridgeTest, WithoutTheVendorLibraryTheReaderRetriesEveryTwoSeconds) {
   EXPECT_NE(bridge.open("FT4222 A", OPEN_BY_DESCRIPTION).error.find(Ft4222Bridge::LIBRARY_NAME), std::string::npos);
 
   test::take_log();
-  test::ManualClock clock;
+  rigpanel::test::ManualClock clock;
   auto [tx, rx] = make_channel<waterfall_reader::RadioFrame>(100);
   waterfall_reader::WaterfallReader reader("FT4222 A", std::move(tx), bridge, clock);
   for (int i = 0; i < 3; ++i) reader.step();
@@ -110,7 +110,7 @@ class FakeLibraryTest : public ::testing::Test {
 
 TEST_F(FakeLibraryTest, TheReaderDrivesTheLibraryThroughItsDeclaredCalls) {
   Ft4222Bridge bridge(RIGPANEL_FAKE_FT4222_LIBRARY);
-  test::ManualClock clock;
+  rigpanel::test::ManualClock clock;
   auto [tx, rx] = make_channel<waterfall_reader::RadioFrame>(100);
   {
     waterfall_reader::WaterfallReader reader("FT4222 A", std::move(tx), bridge, clock);

@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/app/manual_clock.h"
 #include "support/cat/log_capture.h"
-#include "support/cat/manual_clock.h"
 #include "support/scope/fake_spi_bridge.h"
 
 namespace rigpanel::cat::waterfall_reader {
@@ -24,7 +24,7 @@ using std::chrono::milliseconds;
 using test::FakeRead;
 using test::FakeSpiBridge;
 using test::LogRecord;
-using test::ManualClock;
+using rigpanel::test::ManualClock;
 using test::take_log;
 
 const std::vector<std::string> SET_UP_1 = {"open FT4222 A mode 2 -> #1", "init #1 io 1 div 4 cpol 1 cpha 1 cs 1",
