@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace rigpanel::ui::gui {
+namespace rigpanel::modes {
 namespace {
 
 using Widths = std::map<std::string, std::uint32_t>;
@@ -195,4 +195,4 @@ TEST(ModeTable, MalformedTableIsEmptyAndEveryLookupFallsBack) {
 }
 
 }  // namespace
-}  // namespace rigpanel::ui::gui
+}  // namespace rigpanel::modes
