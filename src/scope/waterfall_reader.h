@@ -22,7 +22,7 @@ namespace spdlog {
 class logger;
 }
 
-namespace rigpanel::cat::waterfall_reader {
+namespace rigpanel::scope {
 
 inline constexpr std::size_t SPI_READ_BYTES = 4096;
 inline constexpr std::size_t RADIO_FRAME_BYTES = 3032;
@@ -126,4 +126,4 @@ class WaterfallReader {
 // The thread body: the reader on the vendor's bridge and the monotonic clock; never returns.
 [[noreturn]] void run_waterfall_reader(std::string spi_description, Sender<RadioFrame> radio_frame_tx);
 
-}  // namespace rigpanel::cat::waterfall_reader
+}  // namespace rigpanel::scope

@@ -36,7 +36,7 @@ namespace rigpanel::ui {
 
 using cat::CatCommand;
 using cat::RadioState;
-using cat::waterfall_reader::RadioFrame;
+using scope::RadioFrame;
 using settings::AppSettings;
 
 inline constexpr std::size_t RF_BINS = 852;
