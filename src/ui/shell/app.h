@@ -22,6 +22,7 @@
 #include "cat/commands.h"
 #include "cat/radio_state.h"
 #include "graphics/renderer.h"
+#include "scope/frame_sizes.h"
 #include "scope/waterfall_reader.h"
 #include "settings/settings.h"
 #include "ui/left/panel.h"
@@ -36,14 +37,14 @@ namespace rigpanel::ui {
 
 using cat::CatCommand;
 using cat::RadioState;
+using scope::AF_BINS;
+using scope::AF_WATERFALL_ROWS;
+using scope::AF_WAVEFORM_BYTES;
 using scope::RadioFrame;
+using scope::RF_BINS;
+using scope::WATERFALL_ROWS;
 using settings::AppSettings;
 
-inline constexpr std::size_t RF_BINS = 852;
-inline constexpr std::size_t WATERFALL_ROWS = 1000;
-inline constexpr std::size_t AF_BINS = 192;
-inline constexpr std::size_t AF_WATERFALL_ROWS = 75;
-inline constexpr std::size_t AF_WAVEFORM_BYTES = 400;
 inline constexpr std::size_t QUICK_SLOTS_PER_VFO = 5;
 
 // The content of one quick-memory button.

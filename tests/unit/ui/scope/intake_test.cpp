@@ -44,14 +44,14 @@ RadioFrame numbered_frame(unsigned id) {
   f.bytes.fill(0xEE);
   const auto lo = static_cast<std::uint8_t>(id & 0xFF);
   const auto hi = static_cast<std::uint8_t>(id >> 8);
-  std::fill_n(f.bytes.begin() + scope::SPECTRUM_OFFSET, scope::SPECTRUM_BINS, std::uint8_t{7});
+  std::fill_n(f.bytes.begin() + scope::SPECTRUM_OFFSET, RF_BINS, std::uint8_t{7});
   f.bytes[scope::SPECTRUM_OFFSET] = lo;
   f.bytes[scope::SPECTRUM_OFFSET + 1] = hi;
-  f.bytes[scope::SPECTRUM_OFFSET + scope::SPECTRUM_BINS - 1] = 99;
-  std::fill_n(f.bytes.begin() + scope::AF_SPECTRUM_OFFSET, scope::AF_SPECTRUM_BINS, std::uint8_t{9});
+  f.bytes[scope::SPECTRUM_OFFSET + RF_BINS - 1] = 99;
+  std::fill_n(f.bytes.begin() + scope::AF_SPECTRUM_OFFSET, AF_BINS, std::uint8_t{9});
   f.bytes[scope::AF_SPECTRUM_OFFSET] = lo;
   f.bytes[scope::AF_SPECTRUM_OFFSET + 1] = hi;
-  std::fill_n(f.bytes.begin() + scope::AF_WAVEFORM_OFFSET, scope::AF_WAVEFORM_SAMPLES, std::uint8_t{128});
+  std::fill_n(f.bytes.begin() + scope::AF_WAVEFORM_OFFSET, AF_WAVEFORM_BYTES, std::uint8_t{128});
   f.bytes[scope::AF_WAVEFORM_OFFSET] = lo;
   f.bytes[scope::AF_WAVEFORM_OFFSET + 1] = hi;
   return f;
@@ -297,7 +297,7 @@ TEST_F(ScopeApp, ManyFramesInOneDrainColourTheWaterfallWithOnePassAsOnePassPerRo
   std::vector<RadioFrame> frames = numbered_frames(0, 150);
   std::mt19937 random(42);
   for (RadioFrame& f : frames) {
-    std::generate_n(f.bytes.begin() + 2, scope::SPECTRUM_BINS - 2, [&] { return static_cast<std::uint8_t>(random()); });
+    std::generate_n(f.bytes.begin() + 2, RF_BINS - 2, [&] { return static_cast<std::uint8_t>(random()); });
   }
   send(frames);
 
