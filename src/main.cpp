@@ -35,8 +35,8 @@ int run() {
   // Nothing could be logged while the settings were read; say now why the file was not used.
   if (loaded.warning) logger("rigpanel::settings")->warn("{}", *loaded.warning);
 
-  auto [radio_frame_tx, radio_frame_rx] = make_channel<cat::waterfall_reader::RadioFrame>(RADIO_FRAME_CAPACITY);
-  cat::waterfall_reader::WaterfallReader::spawn(config.spi_description, std::move(radio_frame_tx));
+  auto [radio_frame_tx, radio_frame_rx] = make_channel<scope::RadioFrame>(RADIO_FRAME_CAPACITY);
+  scope::WaterfallReader::spawn(config.spi_description, std::move(radio_frame_tx));
 
   auto [radio_state_tx, radio_state_rx] = make_channel<cat::RadioState>(RADIO_STATE_CAPACITY);
   auto [cat_command_tx, cat_command_rx] = make_channel<cat::CatCommand>(CAT_COMMAND_CAPACITY);

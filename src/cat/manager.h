@@ -12,7 +12,7 @@
 #include <string>
 
 #include "app/channel.h"
-#include "cat/clock.h"
+#include "app/clock.h"
 #include "cat/commands.h"
 #include "cat/radio_state.h"
 #include "cat/rx_buffer.h"

@@ -11,10 +11,13 @@
 #include <string_view>
 #include <vector>
 
+#include "scope/frame_sizes.h"
+
 namespace rigpanel::graphics {
 
-inline constexpr std::uint32_t WATERFALL_WIDTH = 852;   // bins per ring row
-inline constexpr std::uint32_t WATERFALL_HEIGHT = 1000;  // ring rows
+// The ring and its texture: a column per RF bin, a row per frame the waterfall keeps.
+inline constexpr std::uint32_t WATERFALL_WIDTH = scope::RF_BINS;
+inline constexpr std::uint32_t WATERFALL_HEIGHT = scope::WATERFALL_ROWS;
 inline constexpr std::size_t WATERFALL_RING_BYTES = std::size_t{WATERFALL_WIDTH} * WATERFALL_HEIGHT;
 inline constexpr std::size_t COLORMAP_ENTRIES = 256;
 

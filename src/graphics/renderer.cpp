@@ -3,6 +3,7 @@
 #include <GL/glcorearb.h>
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 
 #include "app/logging.h"
@@ -39,8 +40,9 @@ GLuint build_program() {
     return 0;
   }
   label(GL_SHADER, shader, "Waterfall Shader");
-  const GLchar* source = WATERFALL_SHADER.data();
-  const auto source_length = static_cast<GLint>(WATERFALL_SHADER.size());
+  const std::string text = waterfall_shader();
+  const GLchar* source = text.data();
+  const auto source_length = static_cast<GLint>(text.size());
   glShaderSource(shader, 1, &source, &source_length);
   glCompileShader(shader);
   GLint ok = GL_FALSE;

@@ -7,7 +7,7 @@
 #include <limits>
 #include <optional>
 
-namespace rigpanel::ui::gui {
+namespace rigpanel::modes {
 
 // Width sets shared by several entries.
 #define RIGPANEL_BW_A                                                                                   \
@@ -181,4 +181,4 @@ BandwidthList get_available_bandwidths(std::string_view mode, bool narrow) {
   return get_available_bandwidths(RADIO_MODES.get(), mode, narrow);
 }
 
-}  // namespace rigpanel::ui::gui
+}  // namespace rigpanel::modes

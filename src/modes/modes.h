@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace rigpanel::ui::gui {
+namespace rigpanel::modes {
 
 struct RadioMode {
   std::string mode;     // the panel's name, matched byte for byte
@@ -43,4 +43,4 @@ BandwidthList get_available_bandwidths(const std::vector<RadioMode>& modes, std:
 // The same lookup in the built-in table.
 BandwidthList get_available_bandwidths(std::string_view mode, bool narrow);
 
-}  // namespace rigpanel::ui::gui
+}  // namespace rigpanel::modes

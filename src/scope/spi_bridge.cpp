@@ -4,7 +4,7 @@
 
 #include <limits>
 
-namespace rigpanel::cat {
+namespace rigpanel::scope {
 namespace {
 
 // The library's calls as we declare them for x86-64 Linux: the D2XX calls (open, close) return a 32-bit
@@ -111,4 +111,4 @@ void Ft4222Bridge::close(BridgeHandle handle) {
   if (api_) api_->close(handle);
 }
 
-}  // namespace rigpanel::cat
+}  // namespace rigpanel::scope

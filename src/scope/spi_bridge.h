@@ -12,7 +12,7 @@
 #include <string>
 #include <utility>
 
-namespace rigpanel::cat {
+namespace rigpanel::scope {
 
 using BridgeHandle = void*;
 // What every bridge call returns; 0 means success, anything else is the library's failure code.
@@ -99,4 +99,4 @@ class Ft4222Bridge final : public SpiBridge {
   std::string load_error_;
 };
 
-}  // namespace rigpanel::cat
+}  // namespace rigpanel::scope

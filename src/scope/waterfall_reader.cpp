@@ -6,9 +6,10 @@
 #include "app/logging.h"
 #include "app/thread.h"
 
-namespace rigpanel::cat::waterfall_reader {
+namespace rigpanel::scope {
 namespace {
 
+// Not this folder's namespace: the reader's failures have always been logged under this target.
 constexpr std::string_view LOG_TARGET = "rigpanel::cat::waterfall_reader";
 // SPI mode 3 on the first chip select, single I/O, system clock / 16.
 constexpr SpiMasterSetup SCOPE_SPI_MASTER{
@@ -105,4 +106,4 @@ void WaterfallReader::close_bridge() {
   initialised_ = false;
 }
 
-}  // namespace rigpanel::cat::waterfall_reader
+}  // namespace rigpanel::scope

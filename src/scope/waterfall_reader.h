@@ -15,28 +15,27 @@
 #include <string_view>
 
 #include "app/channel.h"
-#include "cat/clock.h"
+#include "app/clock.h"
+#include "scope/frame_sizes.h"
 #include "scope/spi_bridge.h"
 
 namespace spdlog {
 class logger;
 }
 
-namespace rigpanel::cat::waterfall_reader {
+namespace rigpanel::scope {
 
 inline constexpr std::size_t SPI_READ_BYTES = 4096;
 inline constexpr std::size_t RADIO_FRAME_BYTES = 3032;
 
-// The frame's blocks, in wire order: where each starts and how many bytes it holds.
+// The frame's blocks, in wire order: where each starts and how many bytes it holds (the sizes of the
+// blocks the panel reads are in scope/frame_sizes.h).
 inline constexpr std::size_t SPECTRUM_OFFSET = 0;
-inline constexpr std::size_t SPECTRUM_BINS = 852;  // RF spectrum, left to right
-inline constexpr std::size_t SPECTRUM_AUX_OFFSET = SPECTRUM_OFFSET + SPECTRUM_BINS;
+inline constexpr std::size_t SPECTRUM_AUX_OFFSET = SPECTRUM_OFFSET + RF_BINS;
 inline constexpr std::size_t SPECTRUM_AUX_BYTES = 852;
 inline constexpr std::size_t AF_SPECTRUM_OFFSET = SPECTRUM_AUX_OFFSET + SPECTRUM_AUX_BYTES;
-inline constexpr std::size_t AF_SPECTRUM_BINS = 192;  // audio spectrum
-inline constexpr std::size_t AF_WAVEFORM_OFFSET = AF_SPECTRUM_OFFSET + AF_SPECTRUM_BINS;
-inline constexpr std::size_t AF_WAVEFORM_SAMPLES = 400;  // unsigned samples, 128 is zero
-inline constexpr std::size_t AF_SPECTRUM_AUX_OFFSET = AF_WAVEFORM_OFFSET + AF_WAVEFORM_SAMPLES;
+inline constexpr std::size_t AF_WAVEFORM_OFFSET = AF_SPECTRUM_OFFSET + AF_BINS;
+inline constexpr std::size_t AF_SPECTRUM_AUX_OFFSET = AF_WAVEFORM_OFFSET + AF_WAVEFORM_BYTES;
 inline constexpr std::size_t AF_SPECTRUM_AUX_BYTES = 192;
 inline constexpr std::size_t AF_WAVEFORM_AUX_OFFSET = AF_SPECTRUM_AUX_OFFSET + AF_SPECTRUM_AUX_BYTES;
 inline constexpr std::size_t AF_WAVEFORM_AUX_BYTES = 400;
@@ -49,15 +48,13 @@ static_assert(TAIL_OFFSET + TAIL_BYTES == RADIO_FRAME_BYTES);
 struct RadioFrame {
   std::array<std::uint8_t, RADIO_FRAME_BYTES> bytes{};
 
-  std::span<const std::uint8_t, SPECTRUM_BINS> spectrum() const { return block<SPECTRUM_OFFSET, SPECTRUM_BINS>(); }
+  std::span<const std::uint8_t, RF_BINS> spectrum() const { return block<SPECTRUM_OFFSET, RF_BINS>(); }
   std::span<const std::uint8_t, SPECTRUM_AUX_BYTES> spectrum_aux() const {
     return block<SPECTRUM_AUX_OFFSET, SPECTRUM_AUX_BYTES>();
   }
-  std::span<const std::uint8_t, AF_SPECTRUM_BINS> af_spectrum() const {
-    return block<AF_SPECTRUM_OFFSET, AF_SPECTRUM_BINS>();
-  }
-  std::span<const std::uint8_t, AF_WAVEFORM_SAMPLES> af_waveform() const {
-    return block<AF_WAVEFORM_OFFSET, AF_WAVEFORM_SAMPLES>();
+  std::span<const std::uint8_t, AF_BINS> af_spectrum() const { return block<AF_SPECTRUM_OFFSET, AF_BINS>(); }
+  std::span<const std::uint8_t, AF_WAVEFORM_BYTES> af_waveform() const {
+    return block<AF_WAVEFORM_OFFSET, AF_WAVEFORM_BYTES>();
   }
   std::span<const std::uint8_t, AF_SPECTRUM_AUX_BYTES> af_spectrum_aux() const {
     return block<AF_SPECTRUM_AUX_OFFSET, AF_SPECTRUM_AUX_BYTES>();
@@ -126,4 +123,4 @@ class WaterfallReader {
 // The thread body: the reader on the vendor's bridge and the monotonic clock; never returns.
 [[noreturn]] void run_waterfall_reader(std::string spi_description, Sender<RadioFrame> radio_frame_tx);
 
-}  // namespace rigpanel::cat::waterfall_reader
+}  // namespace rigpanel::scope

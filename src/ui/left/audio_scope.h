@@ -12,14 +12,16 @@
 #include <span>
 #include <vector>
 
+#include "scope/frame_sizes.h"
 #include "ui/widgets/paint.h"
 
 namespace rigpanel::ui {
 
 class AfWaterfallTexture;
 
-inline constexpr int AF_IMAGE_WIDTH = 192;
-inline constexpr int AF_IMAGE_HEIGHT = 75;
+// A pixel per audio bin, a line per waterfall row.
+inline constexpr int AF_IMAGE_WIDTH = static_cast<int>(scope::AF_BINS);
+inline constexpr int AF_IMAGE_HEIGHT = static_cast<int>(scope::AF_WATERFALL_ROWS);
 inline constexpr std::size_t AF_WAVEFORM_FIRST_SAMPLE = 5;  // the bytes before it are not drawn
 inline constexpr std::size_t AF_TRACE_POINTS = 395;
 

@@ -74,7 +74,7 @@ void draw_filter_group(const PanelFrame& pf, float width) {
   const cat::RadioState& state = pf.model.state;
   const float w = cell_width(width, 4);
   const std::string& mode = state.vfo_b_active() ? state.vfo_b_mode : state.vfo_a_mode;
-  const gui::BandwidthList widths = gui::get_available_bandwidths(mode, state.narrow);
+  const modes::BandwidthList widths = modes::get_available_bandwidths(mode, state.narrow);
 
   if (const int s = cycling(pf, "BW", bandwidth_text(shown_bandwidth_hz(widths, state.width_id)), w); s != 0) {
     pf.send(CatCommand::SetWidth{stepped_bandwidth_id(widths, state.width_id, s)});

@@ -71,7 +71,7 @@ std::string noise_reduction_text(std::uint8_t level) { return level == 0 ? "OFF"
 
 std::string_view on_off_text(bool on) { return on ? "ON" : "OFF"; }
 
-std::uint32_t shown_bandwidth_hz(const gui::BandwidthList& widths, std::uint8_t width_id) {
+std::uint32_t shown_bandwidth_hz(const modes::BandwidthList& widths, std::uint8_t width_id) {
   for (const auto& [id, hz] : widths) {
     if (id == width_id) return hz;
   }
@@ -83,7 +83,7 @@ std::string bandwidth_text(std::uint32_t hz) {
   return fmt::format("{:.1f}k", static_cast<float>(hz) / static_cast<float>(HZ_PER_KHZ));
 }
 
-std::uint8_t stepped_bandwidth_id(const gui::BandwidthList& widths, std::uint8_t width_id, int step) {
+std::uint8_t stepped_bandwidth_id(const modes::BandwidthList& widths, std::uint8_t width_id, int step) {
   if (widths.empty()) return FALLBACK_WIDTH_ID;
   const auto at = std::find_if(widths.begin(), widths.end(), [&](const auto& w) { return w.first == width_id; });
   if (at == widths.end()) return step < 0 ? widths.back().first : widths.front().first;

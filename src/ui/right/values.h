@@ -80,9 +80,9 @@ enum class TuneTarget : std::uint8_t { VfoA, VfoB };
 // ("500", "2.4k"), and the id one step on (+1) or back (-1) through the offered widths, wrapping.
 inline constexpr std::uint32_t FALLBACK_WIDTH_HZ = 2400;
 inline constexpr std::uint8_t FALLBACK_WIDTH_ID = 13;
-[[nodiscard]] std::uint32_t shown_bandwidth_hz(const gui::BandwidthList& widths, std::uint8_t width_id);
+[[nodiscard]] std::uint32_t shown_bandwidth_hz(const modes::BandwidthList& widths, std::uint8_t width_id);
 [[nodiscard]] std::string bandwidth_text(std::uint32_t hz);
-[[nodiscard]] std::uint8_t stepped_bandwidth_id(const gui::BandwidthList& widths, std::uint8_t width_id, int step);
+[[nodiscard]] std::uint8_t stepped_bandwidth_id(const modes::BandwidthList& widths, std::uint8_t width_id, int step);
 
 // A level slider being dragged sends at most once per LEVEL_SEND_INTERVAL: only when more than that
 // has passed since the last send, and never when the clock reads earlier than it.

@@ -16,7 +16,7 @@
 
 namespace rigpanel::ui {
 
-using cat::waterfall_reader::RadioFrame;
+using scope::RadioFrame;
 
 // The scope mode the radio is switched to when the first frame arrives.
 inline constexpr std::uint8_t SCOPE_MODE_ON_FIRST_FRAME = 4;

@@ -38,7 +38,7 @@ namespace rigpanel::ui {
 
 using cat::CatCommand;
 using cat::RadioState;
-using cat::waterfall_reader::RadioFrame;
+using scope::RadioFrame;
 using settings::AppSettings;
 
 class RigpanelApp final : public App {

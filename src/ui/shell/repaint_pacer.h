@@ -4,18 +4,18 @@
 #include <chrono>
 #include <optional>
 
-#include "cat/clock.h"
+#include "app/clock.h"
 
 namespace rigpanel::ui {
 
 class RepaintPacer {
  public:
-  using time_point = cat::Clock::time_point;
+  using time_point = Clock::time_point;
   static constexpr int FRAMES_AFTER_INPUT = 3;
   static constexpr std::chrono::milliseconds INPUT_FRAME_INTERVAL{16};
 
   // The first frame is due at once.
-  explicit RepaintPacer(cat::Clock& clock) : clock_(clock), due_(clock.now()), started_(due_) {}
+  explicit RepaintPacer(Clock& clock) : clock_(clock), due_(clock.now()), started_(due_) {}
 
   // Whether to draw a frame now: on input, or once the due time has come.
   [[nodiscard]] bool frame_due(bool input) const { return input || clock_.now() >= due_; }
@@ -27,7 +27,7 @@ class RepaintPacer {
   [[nodiscard]] time_point due() const { return due_; }
 
  private:
-  cat::Clock& clock_;
+  Clock& clock_;
   time_point due_;
   time_point started_;
   int frames_after_input_ = 0;

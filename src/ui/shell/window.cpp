@@ -11,7 +11,7 @@
 #include <chrono>
 #include <climits>
 
-#include "cat/clock.h"
+#include "app/clock.h"
 #include "ui/shell/repaint_pacer.h"
 #include "ui/shell/sdl_log.h"
 #include "ui/widgets/keyboard_focus.h"
@@ -116,7 +116,7 @@ class Loop {
   Loop(Session& session, App& app) : session_(session), app_(app) {}
 
   void run() {
-    cat::SteadyClock clock;
+    SteadyClock clock;
     RepaintPacer pacer(clock);
     run_frame_loop(
         pacer,

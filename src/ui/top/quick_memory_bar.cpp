@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 #include <ostream>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -138,9 +139,12 @@ std::vector<settings::QuickMemory> quick_memories_from_slots(const QuickSlotRow&
   return memories;
 }
 
+// Not this folder's namespace: the save's warnings have always been logged under this target.
+constexpr std::string_view SAVE_LOG_TARGET = "rigpanel::ui::gui";
+
 void save(const QuickMemoryBarState& state, const settings::AppSettings& settings) {
   const settings::SaveOutcome outcome = settings::save_quick_memories(state.config_path, settings);
-  if (outcome.warning) logger("rigpanel::ui::gui")->warn("{}", *outcome.warning);
+  if (outcome.warning) logger(SAVE_LOG_TARGET)->warn("{}", *outcome.warning);
 }
 
 }  // namespace

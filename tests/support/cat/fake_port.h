@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "support/cat/fake_radio.h"
-#include "support/cat/manual_clock.h"
+#include "support/app/manual_clock.h"
 #include "cat/serial_port.h"
 
 namespace rigpanel::cat::test {
@@ -29,7 +29,7 @@ struct PortControl {
 
 class FakePort final : public SerialPort {
  public:
-  FakePort(ManualClock& clock, FakeRadio& radio, PortControl& control,
+  FakePort(rigpanel::test::ManualClock& clock, FakeRadio& radio, PortControl& control,
            std::chrono::milliseconds timeout = std::chrono::milliseconds(20))
       : clock_(clock), radio_(radio), control_(control), timeout_(timeout) {}
   ~FakePort() override { control_.closed = true; }
@@ -38,7 +38,7 @@ class FakePort final : public SerialPort {
   bool write_all(std::string_view text) override;
 
  private:
-  ManualClock& clock_;
+  rigpanel::test::ManualClock& clock_;
   FakeRadio& radio_;
   PortControl& control_;
   std::chrono::milliseconds timeout_;

@@ -28,7 +28,7 @@ std::vector<RadioState> ManagerHarness::drain() {
 
 namespace {
 long long since_origin_ms(Clock::time_point at) {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(at - ManualClock::ORIGIN).count();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(at - rigpanel::test::ManualClock::ORIGIN).count();
 }
 }  // namespace
 

@@ -9,9 +9,9 @@
 
 #include "app/channel.h"
 #include "cat/manager.h"
+#include "support/app/manual_clock.h"
 #include "support/cat/fake_port.h"
 #include "support/cat/fake_radio.h"
-#include "support/cat/manual_clock.h"
 
 namespace rigpanel::cat::test {
 
@@ -41,7 +41,7 @@ class ManagerHarness {
   // (ms since start, text) of every write from number `from` on.
   std::vector<std::pair<long long, std::string>> written_at(std::size_t from = 0) const;
 
-  ManualClock clock;
+  rigpanel::test::ManualClock clock;
   FakeRadio radio;
   PortControl port;
   Sender<CatCommand> commands;

@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-namespace rigpanel::cat::test {
+namespace rigpanel::scope::test {
 
 BridgeOpenResult FakeSpiBridge::open(const char* description, std::uint32_t mode) {
   const BridgeStatus status = take_or(open_statuses, BRIDGE_OK);
@@ -73,4 +73,4 @@ std::string FakeSpiBridge::name(BridgeHandle handle) const {
   return fmt::format("#{}", reinterpret_cast<std::uintptr_t>(handle));
 }
 
-}  // namespace rigpanel::cat::test
+}  // namespace rigpanel::scope::test

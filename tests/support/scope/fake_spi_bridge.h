@@ -10,7 +10,7 @@
 
 #include "scope/spi_bridge.h"
 
-namespace rigpanel::cat::test {
+namespace rigpanel::scope::test {
 
 struct FakeRead {
   BridgeStatus status = BRIDGE_OK;
@@ -68,4 +68,4 @@ T take_or(std::deque<T>& queue, T fallback) {
   return value;
 }
 
-}  // namespace rigpanel::cat::test
+}  // namespace rigpanel::scope::test

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace rigpanel::ui::gui {
+namespace rigpanel::modes {
 namespace {
 
 using Widths = std::map<std::string, std::uint32_t>;
@@ -194,4 +194,4 @@ TEST(ModeTable, MalformedTableIsEmptyAndEveryLookupFallsBack) {
 }
 
 }  // namespace
-}  // namespace rigpanel::ui::gui
+}  // namespace rigpanel::modes

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "scope/waterfall_reader.h"
+#include "support/app/manual_clock.h"
 #include "support/cat/log_capture.h"
-#include "support/cat/manual_clock.h"
 
-namespace rigpanel::cat {
+namespace rigpanel::scope {
 namespace {
 
 using std::chrono::milliseconds;
@@ -72,14 +72,14 @@ TEST(Ft4222BridgeTest, WithoutTheVendorLibraryTheReaderRetriesEveryTwoSeconds) {
   Ft4222Bridge bridge;
   EXPECT_NE(bridge.open("FT4222 A", OPEN_BY_DESCRIPTION).error.find(Ft4222Bridge::LIBRARY_NAME), std::string::npos);
 
-  test::take_log();
-  test::ManualClock clock;
-  auto [tx, rx] = make_channel<waterfall_reader::RadioFrame>(100);
-  waterfall_reader::WaterfallReader reader("FT4222 A", std::move(tx), bridge, clock);
+  cat::test::take_log();
+  rigpanel::test::ManualClock clock;
+  auto [tx, rx] = make_channel<RadioFrame>(100);
+  WaterfallReader reader("FT4222 A", std::move(tx), bridge, clock);
   for (int i = 0; i < 3; ++i) reader.step();
 
-  const test::LogRecord record{"ERROR", "SPI hardware failure: Failed to open Yaesu FT-710. Retrying in 2s..."};
-  EXPECT_EQ(test::take_log(), std::vector<test::LogRecord>(3, record));
+  const cat::test::LogRecord record{"ERROR", "SPI hardware failure: Failed to open Yaesu FT-710. Retrying in 2s..."};
+  EXPECT_EQ(cat::test::take_log(), std::vector<cat::test::LogRecord>(3, record));
   EXPECT_EQ(clock.sleeps, std::vector<milliseconds>(3, milliseconds(2000)));
   EXPECT_FALSE(reader.streaming());
   EXPECT_FALSE(rx.try_recv());
@@ -97,7 +97,7 @@ class FakeLibraryTest : public ::testing::Test {
     reset_ = reinterpret_cast<void (*)(std::uint16_t)>(dlsym(control_, "fake_ft4222_reset"));
     ASSERT_TRUE(calls_ && reset_);
     reset_(0xFFFF);
-    test::take_log();
+    cat::test::take_log();
   }
   void TearDown() override {
     if (control_ != nullptr) dlclose(control_);
@@ -110,17 +110,17 @@ class FakeLibraryTest : public ::testing::Test {
 
 TEST_F(FakeLibraryTest, TheReaderDrivesTheLibraryThroughItsDeclaredCalls) {
   Ft4222Bridge bridge(RIGPANEL_FAKE_FT4222_LIBRARY);
-  test::ManualClock clock;
-  auto [tx, rx] = make_channel<waterfall_reader::RadioFrame>(100);
+  rigpanel::test::ManualClock clock;
+  auto [tx, rx] = make_channel<RadioFrame>(100);
   {
-    waterfall_reader::WaterfallReader reader("FT4222 A", std::move(tx), bridge, clock);
+    WaterfallReader reader("FT4222 A", std::move(tx), bridge, clock);
     reader.step();
     EXPECT_STREQ(calls_(),
                  "FT_OpenEx FT4222 A 2;FT4222_SPIMaster_Init 1 1 4 1 1 1;FT4222_SetClock 1 0;"
                  "FT4222_SPIMaster_SingleRead 1 4096 1;");
     const auto frame = rx.try_recv();
     ASSERT_TRUE(frame);
-    for (std::size_t i = 0; i < waterfall_reader::RADIO_FRAME_BYTES; ++i) {
+    for (std::size_t i = 0; i < RADIO_FRAME_BYTES; ++i) {
       ASSERT_EQ(frame->bytes[i], static_cast<std::uint8_t>(i ^ (i >> 8))) << i;
     }
 
@@ -128,7 +128,7 @@ TEST_F(FakeLibraryTest, TheReaderDrivesTheLibraryThroughItsDeclaredCalls) {
     reset_(4095);
     reader.step();
     EXPECT_STREQ(calls_(), "FT4222_SPIMaster_SingleRead 1 4096 1;FT4222_UnInitialize 1;FT_Close 1;");
-    EXPECT_EQ(test::take_log(), (std::vector<test::LogRecord>{
+    EXPECT_EQ(cat::test::take_log(), (std::vector<cat::test::LogRecord>{
                                     {"ERROR", "SPI hardware failure: SPI Error. Retrying in 2s..."}}));
     EXPECT_EQ(clock.sleeps, (std::vector<milliseconds>{milliseconds(16), milliseconds(2000)}));
   }
@@ -136,4 +136,4 @@ TEST_F(FakeLibraryTest, TheReaderDrivesTheLibraryThroughItsDeclaredCalls) {
 #endif
 
 }  // namespace
-}  // namespace rigpanel::cat
+}  // namespace rigpanel::scope

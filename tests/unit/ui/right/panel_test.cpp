@@ -349,7 +349,7 @@ TEST_F(RightPanelTest, DspAndFilterControls) {
 }
 
 TEST_F(RightPanelTest, BandwidthStepsThroughTheModesList) {
-  const gui::BandwidthList usb = gui::get_available_bandwidths("USB", false);
+  const modes::BandwidthList usb = modes::get_available_bandwidths("USB", false);
   ASSERT_GE(usb.size(), 2u);
   state.width_id = 99;  // not in the list
   redraw();

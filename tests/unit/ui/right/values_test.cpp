@@ -74,7 +74,7 @@ TEST(RightPanelValues, LabelsFallBackToTheirFirstEntry) {
 }
 
 TEST(RightPanelValues, BandwidthShownAndSteppedThroughTheOfferedList) {
-  const gui::BandwidthList widths{{1, 300}, {5, 500}, {13, 2400}, {20, 3000}};
+  const modes::BandwidthList widths{{1, 300}, {5, 500}, {13, 2400}, {20, 3000}};
   EXPECT_EQ(shown_bandwidth_hz(widths, 5), 500u);
   EXPECT_EQ(shown_bandwidth_hz(widths, 99), 2400u);
   EXPECT_EQ(shown_bandwidth_hz({}, 1), 2400u);
@@ -94,7 +94,7 @@ TEST(RightPanelValues, BandwidthShownAndSteppedThroughTheOfferedList) {
   EXPECT_EQ(bandwidth_text(16000), "16.0k");
 
   // The built-in table: USB offers 2400 Hz, so the default state shows a real width.
-  const gui::BandwidthList usb = gui::get_available_bandwidths("USB", false);
+  const modes::BandwidthList usb = modes::get_available_bandwidths("USB", false);
   ASSERT_FALSE(usb.empty());
   EXPECT_EQ(stepped_bandwidth_id(usb, 255, 1), usb.front().first);
 }

@@ -34,7 +34,6 @@ extern "C" void APIENTRY glDispatchCompute(GLuint groups_x, GLuint groups_y, GLu
 namespace rigpanel::ui {
 namespace {
 
-namespace wr = cat::waterfall_reader;
 
 // A frame whose blocks tell which frame it is: the RF line is `id` low byte then high byte then
 // filler, the audio blocks the same shifted; the unread blocks are 0xEE.
@@ -43,16 +42,16 @@ RadioFrame numbered_frame(unsigned id) {
   f.bytes.fill(0xEE);
   const auto lo = static_cast<std::uint8_t>(id & 0xFF);
   const auto hi = static_cast<std::uint8_t>(id >> 8);
-  std::fill_n(f.bytes.begin() + wr::SPECTRUM_OFFSET, wr::SPECTRUM_BINS, std::uint8_t{7});
-  f.bytes[wr::SPECTRUM_OFFSET] = lo;
-  f.bytes[wr::SPECTRUM_OFFSET + 1] = hi;
-  f.bytes[wr::SPECTRUM_OFFSET + wr::SPECTRUM_BINS - 1] = 99;
-  std::fill_n(f.bytes.begin() + wr::AF_SPECTRUM_OFFSET, wr::AF_SPECTRUM_BINS, std::uint8_t{9});
-  f.bytes[wr::AF_SPECTRUM_OFFSET] = lo;
-  f.bytes[wr::AF_SPECTRUM_OFFSET + 1] = hi;
-  std::fill_n(f.bytes.begin() + wr::AF_WAVEFORM_OFFSET, wr::AF_WAVEFORM_SAMPLES, std::uint8_t{128});
-  f.bytes[wr::AF_WAVEFORM_OFFSET] = lo;
-  f.bytes[wr::AF_WAVEFORM_OFFSET + 1] = hi;
+  std::fill_n(f.bytes.begin() + scope::SPECTRUM_OFFSET, RF_BINS, std::uint8_t{7});
+  f.bytes[scope::SPECTRUM_OFFSET] = lo;
+  f.bytes[scope::SPECTRUM_OFFSET + 1] = hi;
+  f.bytes[scope::SPECTRUM_OFFSET + RF_BINS - 1] = 99;
+  std::fill_n(f.bytes.begin() + scope::AF_SPECTRUM_OFFSET, AF_BINS, std::uint8_t{9});
+  f.bytes[scope::AF_SPECTRUM_OFFSET] = lo;
+  f.bytes[scope::AF_SPECTRUM_OFFSET + 1] = hi;
+  std::fill_n(f.bytes.begin() + scope::AF_WAVEFORM_OFFSET, AF_WAVEFORM_BYTES, std::uint8_t{128});
+  f.bytes[scope::AF_WAVEFORM_OFFSET] = lo;
+  f.bytes[scope::AF_WAVEFORM_OFFSET + 1] = hi;
   return f;
 }
 
@@ -275,7 +274,7 @@ TEST_F(ScopeApp, ManyFramesInOneDrainColourTheWaterfallWithOnePassAsOnePassPerRo
   std::vector<RadioFrame> frames = numbered_frames(0, 150);
   std::mt19937 random(42);
   for (RadioFrame& f : frames) {
-    std::generate_n(f.bytes.begin() + 2, wr::SPECTRUM_BINS - 2, [&] { return static_cast<std::uint8_t>(random()); });
+    std::generate_n(f.bytes.begin() + 2, RF_BINS - 2, [&] { return static_cast<std::uint8_t>(random()); });
   }
   send(frames);
 

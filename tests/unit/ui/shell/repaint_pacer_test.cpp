@@ -6,13 +6,13 @@
 #include <optional>
 #include <vector>
 
-#include "support/cat/manual_clock.h"
+#include "support/app/manual_clock.h"
 
 namespace rigpanel::ui {
 namespace {
 
 using namespace std::chrono_literals;
-using cat::test::ManualClock;
+using rigpanel::test::ManualClock;
 
 // A frame that starts now, runs its update, then takes `drawing` to draw and swap.
 void run_frame(RepaintPacer& pacer, ManualClock& clock, std::chrono::milliseconds drawing,

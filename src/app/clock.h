@@ -1,10 +1,11 @@
 #pragma once
-// The CAT thread's only source of time: every "now" and every pause goes through a Clock, so the
-// production loop runs unchanged against a manual clock in tests.
+// The one source of time of the CAT thread, the scope reader and the window's frame pacing: every
+// "now" and every pause goes through a Clock, so the production loops run unchanged against a manual
+// clock in tests.
 #include <chrono>
 #include <thread>
 
-namespace rigpanel::cat {
+namespace rigpanel {
 
 class Clock {
  public:
@@ -28,4 +29,4 @@ inline long long whole_ms(Clock::time_point since, Clock::time_point until) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(until - since).count();
 }
 
-}  // namespace rigpanel::cat
+}  // namespace rigpanel

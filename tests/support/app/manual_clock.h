@@ -3,9 +3,9 @@
 #include <chrono>
 #include <vector>
 
-#include "cat/clock.h"
+#include "app/clock.h"
 
-namespace rigpanel::cat::test {
+namespace rigpanel::test {
 
 class ManualClock final : public Clock {
  public:
@@ -31,4 +31,4 @@ class ManualClock final : public Clock {
   time_point now_ = ORIGIN;
 };
 
-}  // namespace rigpanel::cat::test
+}  // namespace rigpanel::test
