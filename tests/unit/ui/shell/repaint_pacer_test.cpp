@@ -93,7 +93,7 @@ TEST(FrameLoop, TheWaitCountsFromTheFramesStart) {
         pacer,
         [&](RepaintPacer::time_point due) -> std::optional<bool> {
           if (starts.size() == c.starts.size()) return std::nullopt;
-          waits.push_back(std::max<long long>(cat::whole_ms(clock.now(), due), 0));
+          waits.push_back(std::max<long long>(whole_ms(clock.now(), due), 0));
           clock.advance_to(due);
           return false;
         },
