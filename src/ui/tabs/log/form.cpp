@@ -6,7 +6,7 @@
 #include "logbook/bands.h"
 #include "logbook/country_lookup.h"
 #include "logbook/log_text.h"
-#include "ui/widgets/text.h"
+#include "ui/tabs/log/text.h"
 
 namespace rigpanel::ui::tabs::log {
 namespace {

@@ -7,10 +7,12 @@
 #include <cmath>
 #include <optional>
 
+#include "ui/tabs/log/cells.h"
 #include "ui/tabs/log/form.h"
 #include "ui/tabs/log/style.h"
-#include "ui/widgets/cells.h"
+#include "ui/tabs/log/text.h"
 #include "ui/widgets/controls.h"
+#include "ui/widgets/layout.h"
 #include "ui/widgets/paint.h"
 #include "ui/widgets/text.h"
 
@@ -95,7 +97,7 @@ void caption_cell(const char* text, const FormFonts& fonts) {
 void end_row() {
   ImGui::EndGroup();
   ImGui::PopStyleVar();
-  add_vertical_space(ROW_GAP);
+  add_space(ROW_GAP);
 }
 
 void draw_call_row(LogForm& form, const FormLayout& layout, const FormFonts& fonts) {
@@ -198,7 +200,7 @@ FormButton draw_log_form(LogForm& form, const FormLayout& layout, const FormFont
 
 void finish_log_form(const LogForm& form, const FormFonts& fonts, float tab_width) {
   if (!form.form_message.empty()) {
-    add_vertical_space(MESSAGE_GAP);
+    add_space(MESSAGE_GAP);
     ImGui::PushFont(fonts.form);
     ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(LOG_FORM_MESSAGE));
     ImGui::TextUnformatted(form.form_message.data(), form.form_message.data() + form.form_message.size());

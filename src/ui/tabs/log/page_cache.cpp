@@ -1,6 +1,6 @@
 // The list's pure parts: the cached count and page, the columns and the cell texts.
 #include "ui/tabs/log/table.h"
-#include "ui/widgets/text.h"
+#include "ui/tabs/log/text.h"
 
 namespace rigpanel::ui::tabs::log {
 namespace {

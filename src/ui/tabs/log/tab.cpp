@@ -6,8 +6,8 @@
 
 #include "app/logging.h"
 #include "logbook/country_lookup.h"
-#include "ui/widgets/cells.h"
 #include "ui/widgets/fonts.h"
+#include "ui/widgets/layout.h"
 #include "ui/widgets/text.h"
 
 namespace rigpanel::ui::tabs::log {
@@ -57,7 +57,7 @@ void LogTab::render(const Fonts& fonts, std::uint32_t freq_hz, const std::string
   const ImVec2 area_size = ImGui::GetContentRegionAvail();
   const float width = area_size.x;
   const FormFonts form_fonts{fonts.get(FontFamily::Proportional, FORM_POINTS), fonts.get(FontFamily::Bold, FORM_POINTS)};
-  add_vertical_space(SPACE_ABOVE_FORM);
+  add_space(SPACE_ABOVE_FORM);
 
   // Typed lower case shows upper case from the next frame on.
   form.call = to_upper(form.call);
@@ -66,9 +66,9 @@ void LogTab::render(const Fonts& fonts, std::uint32_t freq_hz, const std::string
   if (pressed != FormButton::None) press(form, pressed, db, now_utc(), freq_hz, mode);
   finish_log_form(form, form_fonts, width);
 
-  add_vertical_space(SPACE_ABOVE_SEPARATOR);
+  add_space(SPACE_ABOVE_SEPARATOR);
   ImGui::Separator();
-  add_vertical_space(SPACE_BELOW_SEPARATOR);
+  add_space(SPACE_BELOW_SEPARATOR);
 
   const std::vector<logbook::QsoRecord> no_records;
   const std::vector<logbook::QsoRecord>* records = &no_records;
@@ -84,7 +84,7 @@ void LogTab::render(const Fonts& fonts, std::uint32_t freq_hz, const std::string
 
     const ExportRequests exports = draw_log_pager(total, last, table.page, table.search, form_fonts.form, width);
     if (table.search != search_before) table.page = 0;
-    add_vertical_space(SPACE_BELOW_PAGER);
+    add_space(SPACE_BELOW_PAGER);
     records = &cached_page(table, *db, search_before, offset, version);
 
     if (exports.adif) {

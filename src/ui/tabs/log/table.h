@@ -15,7 +15,7 @@
 
 #include "logbook/log_store.h"
 #include "logbook/qso_record.h"
-#include "ui/widgets/cells.h"
+#include "ui/tabs/log/cells.h"
 
 struct ImFont;
 
