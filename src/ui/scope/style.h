@@ -7,6 +7,9 @@
 namespace rigpanel::ui {
 
 inline constexpr Color32 SCOPE_BACKGROUND = rgb(10, 15, 25);
+inline constexpr Color32 SCOPE_GRID = {88, 88, 88, 25};  // premultiplied(255, 255, 255, 25)
+inline constexpr float SCOPE_GRID_WIDTH = 1.0f;
+inline constexpr Color32 SCOPE_CENTRE_MARKER = rgb(240, 50, 50);
 inline constexpr Color32 SCOPE_DB_LABEL = rgb(150, 150, 150);
 inline constexpr Color32 SCOPE_SEPARATOR = rgb(80, 80, 80);
 inline constexpr Color32 SCOPE_WATERFALL_TINT = WHITE;  // the texture shows its own colours

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/scope/style.h"
 #include "ui/shell/regions.h"
 #include "ui/shell/update.h"
 #include "ui/top/tab_bar.h"

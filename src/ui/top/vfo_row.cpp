@@ -100,7 +100,7 @@ bool vfo_is_active(std::uint8_t vfo_b_selected, Vfo vfo) {
 }
 
 std::vector<VfoChar> vfo_frequency_chars(std::uint32_t hz) {
-  const std::string text = tabs::log::group_thousands(hz);
+  const std::string text = group_thousands(hz);
   std::vector<VfoChar> chars(text.size());
   // u32 has ten digits at most, so the top place (10^9) fits an i32.
   std::int32_t place = 1;

@@ -86,22 +86,10 @@ inline constexpr Color32 MODE_CW = rgb(230, 50, 40);
 inline constexpr Color32 MODE_DATA = rgb(250, 140, 0);
 inline constexpr Color32 MODE_OTHER = rgb(160, 160, 160);
 
-// Scope view
-inline constexpr Color32 SCOPE_GRID = {88, 88, 88, 25};  // premultiplied(255, 255, 255, 25)
-inline constexpr float SCOPE_GRID_WIDTH = 1.0f;
-inline constexpr Color32 SCOPE_CENTRE_MARKER = rgb(240, 50, 50);
-
 // Tables of the LOG and MEMORY tabs
 inline constexpr Color32 TABLE_ODD_ROW = rgb(35, 35, 38);  // every second row
 inline constexpr Color32 TABLE_TITLE = rgb(220, 220, 220);  // a column title not sorted by
 inline constexpr float TABLE_HOVER_OUTLINE_WIDTH = 1.5f;  // around the row under the pointer
-
-// Console lines, by the first tag found in the line
-inline constexpr Color32 CONSOLE_ERROR = rgb(255, 0, 0);
-inline constexpr Color32 CONSOLE_WARN = rgb(255, 255, 0);
-inline constexpr Color32 CONSOLE_DEBUG = rgb(100, 150, 255);
-inline constexpr Color32 CONSOLE_TRACE = HIGHLIGHT;
-inline constexpr Color32 CONSOLE_OTHER = WHITE;
 
 // ---- Design metrics (points) ------------------------------------------------------------------
 inline constexpr float DESIGN_WIDTH = 1704.0f;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "ui/tabs/console/style.h"
 #include "ui/widgets/fonts.h"
 
 namespace rigpanel::ui::tabs::console {

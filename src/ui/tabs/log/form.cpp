@@ -6,7 +6,8 @@
 #include "logbook/bands.h"
 #include "logbook/country_lookup.h"
 #include "logbook/log_text.h"
-#include "ui/widgets/text.h"
+#include "ui/tabs/log/style.h"
+#include "ui/tabs/log/text.h"
 
 namespace rigpanel::ui::tabs::log {
 namespace {
@@ -41,10 +42,10 @@ std::string without(std::string_view text, char dropped) {
 
 FormLayout form_layout(float tab_width, float frequency_width) {
   FormLayout layout;
-  layout.unit = (tab_width - 54.0f) / 10.0f;
-  layout.left = 5.0f * layout.unit + 24.0f;
-  layout.call = std::max(layout.left - 363.0f, frequency_width);
-  layout.value = 3.0f * layout.unit;
+  layout.unit = (tab_width - LOG_FORM_WIDTH_INSET) / LOG_FORM_UNITS;
+  layout.left = LOG_FORM_LEFT_UNITS * layout.unit + LOG_FORM_LEFT_EXTRA;
+  layout.call = std::max(layout.left - LOG_CALL_ROW_FIXED_WIDTH, frequency_width);
+  layout.value = LOG_FORM_VALUE_UNITS * layout.unit;
   return layout;
 }
 

@@ -7,40 +7,28 @@
 #include <cmath>
 #include <optional>
 
+#include "ui/tabs/log/cells.h"
 #include "ui/tabs/log/form.h"
 #include "ui/tabs/log/style.h"
-#include "ui/widgets/cells.h"
+#include "ui/tabs/log/text.h"
 #include "ui/widgets/controls.h"
+#include "ui/widgets/layout.h"
 #include "ui/widgets/paint.h"
 #include "ui/widgets/text.h"
 
 namespace rigpanel::ui::tabs::log {
 namespace {
 
-constexpr float ROW_HEIGHT = 24.0f;
-constexpr float ROW_SPACING = 6.0f;
-constexpr float CAPTION_WIDTH = 120.0f;
-constexpr float SHORT_LABEL = 55.0f;
-constexpr float LONG_LABEL = 95.0f;
-constexpr float REPORT_WIDTH = 61.0f;
-constexpr float COMMENT_WIDTH = REPORT_WIDTH + SHORT_LABEL + REPORT_WIDTH + 2.0f * ROW_SPACING;
-constexpr float CAPTION_GAP = 24.0f;
-constexpr float ROW_GAP = 10.0f;
-constexpr float BUTTON_ROW_HEIGHT = 30.0f;
-constexpr float BUTTON_GAP = 10.0f;
-constexpr float FRAME_MARGIN = 6.0f;
-constexpr float FRAME_WIDTH_INSET = 13.0f;
-constexpr float MESSAGE_GAP = 5.0f;
 constexpr std::string_view WIDEST_FREQUENCY = "75.000.000";  // the top of the tuning range
 
-void next_cell() { ImGui::SameLine(0.0f, ROW_SPACING); }
+void next_cell() { ImGui::SameLine(0.0f, LOG_FORM_ROW_SPACING); }
 
 void caption(const char* text, ImFont* font) {
-  draw_cell_text(text, ImVec2(CAPTION_WIDTH, ROW_HEIGHT), font, CellAlign::Right, std::nullopt);
+  draw_cell_text(text, ImVec2(LOG_CAPTION_WIDTH, LOG_FORM_ROW_HEIGHT), font, CellAlign::Right, std::nullopt);
 }
 
 void value(std::string_view text, float width, ImFont* font, std::optional<Color32> colour, const char* name) {
-  draw_cell_text(text, ImVec2(width, ROW_HEIGHT), font, CellAlign::Left, colour);
+  draw_cell_text(text, ImVec2(width, LOG_FORM_ROW_HEIGHT), font, CellAlign::Left, colour);
   note_item(name);
 }
 
@@ -63,10 +51,11 @@ int upper_case_buffer(ImGuiInputTextCallbackData* data) {
   return 0;
 }
 
-// A one-line field filling width x 24; `id` keys the widget alone, so focus can be asked for by it.
+// A one-line field filling width x the row height; `id` keys the widget alone, so focus can be asked
+// for by it.
 void text_field(const char* id, std::string& text, float width, ImFont* font, bool upper_case = false) {
   ImGui::PushFont(font);
-  const float pad_y = std::max(0.0f, (ROW_HEIGHT - ImGui::GetFontSize()) * 0.5f);
+  const float pad_y = std::max(0.0f, (LOG_FORM_ROW_HEIGHT - ImGui::GetFontSize()) * 0.5f);
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(ImGui::GetStyle().FramePadding.x, pad_y));
   ImGui::SetNextItemWidth(std::max(1.0f, width));
   if (upper_case) {
@@ -80,14 +69,14 @@ void text_field(const char* id, std::string& text, float width, ImFont* font, bo
 }
 
 void begin_row(const FormLayout& layout) {
-  ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ROW_SPACING, ImGui::GetStyle().ItemSpacing.y));
+  ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(LOG_FORM_ROW_SPACING, ImGui::GetStyle().ItemSpacing.y));
   ImGui::BeginGroup();
-  ImGui::Dummy(ImVec2(std::max(1.0f, layout.left - 10.0f), 0.0f));  // the row's minimum width
+  ImGui::Dummy(ImVec2(std::max(1.0f, layout.left - LOG_FORM_ROW_MIN_INSET), 0.0f));  // the row's minimum width
   ImGui::SetCursorPosY(ImGui::GetCursorPosY() - ImGui::GetStyle().ItemSpacing.y);
 }
 
 void caption_cell(const char* text, const FormFonts& fonts) {
-  ImGui::SameLine(0.0f, ROW_SPACING + CAPTION_GAP);
+  ImGui::SameLine(0.0f, LOG_FORM_ROW_SPACING + LOG_CAPTION_GAP);
   caption(text, fonts.form);
   next_cell();
 }
@@ -95,12 +84,12 @@ void caption_cell(const char* text, const FormFonts& fonts) {
 void end_row() {
   ImGui::EndGroup();
   ImGui::PopStyleVar();
-  add_vertical_space(ROW_GAP);
+  add_space(LOG_FORM_ROW_GAP);
 }
 
 void draw_call_row(LogForm& form, const FormLayout& layout, const FormFonts& fonts) {
   begin_row(layout);
-  label("CALL:", SHORT_LABEL, fonts.form);
+  label("CALL:", LOG_SHORT_LABEL_WIDTH, fonts.form);
   next_cell();
   if (form.focus_call) {
     ImGui::SetKeyboardFocusHere();
@@ -108,13 +97,13 @@ void draw_call_row(LogForm& form, const FormLayout& layout, const FormFonts& fon
   }
   text_field("##log_call_field", form.call, layout.call, fonts.bold, true);
   next_cell();
-  label("RECEIVED:", LONG_LABEL, fonts.form);
+  label("RECEIVED:", LOG_LONG_LABEL_WIDTH, fonts.form);
   next_cell();
-  text_field("##log_rst_rcvd", form.rst_rcvd, REPORT_WIDTH, fonts.form);
+  text_field("##log_rst_rcvd", form.rst_rcvd, LOG_REPORT_WIDTH, fonts.form);
   next_cell();
-  label("SENT:", SHORT_LABEL, fonts.form);
+  label("SENT:", LOG_SHORT_LABEL_WIDTH, fonts.form);
   next_cell();
-  text_field("##log_rst_sent", form.rst_sent, REPORT_WIDTH, fonts.form);
+  text_field("##log_rst_sent", form.rst_sent, LOG_REPORT_WIDTH, fonts.form);
   caption_cell("COUNTRY:", fonts);
   shown(form.country_info, layout.value, fonts.form, "log_country");
   end_row();
@@ -122,13 +111,13 @@ void draw_call_row(LogForm& form, const FormLayout& layout, const FormFonts& fon
 
 void draw_name_row(LogForm& form, const FormLayout& layout, const FormFonts& fonts) {
   begin_row(layout);
-  label("NAME:", SHORT_LABEL, fonts.form);
+  label("NAME:", LOG_SHORT_LABEL_WIDTH, fonts.form);
   next_cell();
   text_field("##log_name", form.name, layout.call, fonts.form);
   next_cell();
-  label("COMMENT:", LONG_LABEL, fonts.form);
+  label("COMMENT:", LOG_LONG_LABEL_WIDTH, fonts.form);
   next_cell();
-  text_field("##log_comment", form.comment, COMMENT_WIDTH, fonts.form);
+  text_field("##log_comment", form.comment, LOG_COMMENT_FIELD_WIDTH, fonts.form);
   caption_cell("LAST QSO:", fonts);
   shown(form.last_qso, layout.value, fonts.form, "log_last_qso");
   end_row();
@@ -136,17 +125,17 @@ void draw_name_row(LogForm& form, const FormLayout& layout, const FormFonts& fon
 
 void draw_info_row(const LogForm& form, const FormLayout& layout, const FormFonts& fonts) {
   begin_row(layout);
-  label("FREQ:", SHORT_LABEL, fonts.form);
+  label("FREQ:", LOG_SHORT_LABEL_WIDTH, fonts.form);
   next_cell();
   shown(frequency_text(form.freq), layout.call, fonts.form, "log_freq");
   next_cell();
-  label("MODE:", LONG_LABEL, fonts.form);
+  label("MODE:", LOG_LONG_LABEL_WIDTH, fonts.form);
   next_cell();
-  shown(form.mode, REPORT_WIDTH, fonts.form, "log_mode");
+  shown(form.mode, LOG_REPORT_WIDTH, fonts.form, "log_mode");
   next_cell();
-  label("UTC:", SHORT_LABEL, fonts.form);
+  label("UTC:", LOG_SHORT_LABEL_WIDTH, fonts.form);
   next_cell();
-  shown(utc_time_text(form.qso_datetime), REPORT_WIDTH, fonts.form, "log_utc");
+  shown(utc_time_text(form.qso_datetime), LOG_REPORT_WIDTH, fonts.form, "log_utc");
   caption_cell("QSOs COUNT:", fonts);
   shown(form.qso_count, layout.value, fonts.form, "log_qso_count");
   end_row();
@@ -158,19 +147,19 @@ bool form_button(const char* text) {
   return clicked;
 }
 
-// NEW, UPDATE and SAVE in a region L x 30, centred in its height.
+// NEW, UPDATE and SAVE in a region as wide as the left block, centred in its height.
 FormButton draw_buttons(const FormLayout& layout, const FormFonts& fonts) {
   FormButton pressed = FormButton::None;
   ImGui::PushFont(fonts.form);
   const ImVec2 start = ImGui::GetCursorPos();
-  ImGui::SetCursorPosY(start.y + std::max(0.0f, (BUTTON_ROW_HEIGHT - ImGui::GetFrameHeight()) * 0.5f));
+  ImGui::SetCursorPosY(start.y + std::max(0.0f, (LOG_BUTTON_ROW_HEIGHT - ImGui::GetFrameHeight()) * 0.5f));
   if (form_button("NEW")) pressed = FormButton::New;
-  ImGui::SameLine(0.0f, BUTTON_GAP);
+  ImGui::SameLine(0.0f, LOG_BUTTON_GAP);
   if (form_button("UPDATE")) pressed = FormButton::Update;
-  ImGui::SameLine(0.0f, BUTTON_GAP);
+  ImGui::SameLine(0.0f, LOG_BUTTON_GAP);
   if (form_button("SAVE")) pressed = FormButton::Save;
   ImGui::SetCursorPos(start);
-  ImGui::Dummy(ImVec2(std::max(1.0f, layout.left), BUTTON_ROW_HEIGHT));
+  ImGui::Dummy(ImVec2(std::max(1.0f, layout.left), LOG_BUTTON_ROW_HEIGHT));
   ImGui::PopFont();
   return pressed;
 }
@@ -188,7 +177,7 @@ float widest_frequency_width(ImFont* form_font) {
 
 FormButton draw_log_form(LogForm& form, const FormLayout& layout, const FormFonts& fonts) {
   const ImVec2 origin = ImGui::GetCursorScreenPos();
-  ImGui::SetCursorScreenPos(ImVec2(origin.x + FRAME_MARGIN, origin.y + FRAME_MARGIN));
+  ImGui::SetCursorScreenPos(ImVec2(origin.x + LOG_FORM_FRAME_MARGIN, origin.y + LOG_FORM_FRAME_MARGIN));
   ImGui::BeginGroup();
   draw_call_row(form, layout, fonts);
   draw_name_row(form, layout, fonts);
@@ -198,7 +187,7 @@ FormButton draw_log_form(LogForm& form, const FormLayout& layout, const FormFont
 
 void finish_log_form(const LogForm& form, const FormFonts& fonts, float tab_width) {
   if (!form.form_message.empty()) {
-    add_vertical_space(MESSAGE_GAP);
+    add_space(LOG_FORM_MESSAGE_GAP);
     ImGui::PushFont(fonts.form);
     ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(LOG_FORM_MESSAGE));
     ImGui::TextUnformatted(form.form_message.data(), form.form_message.data() + form.form_message.size());
@@ -208,9 +197,11 @@ void finish_log_form(const LogForm& form, const FormFonts& fonts, float tab_widt
   }
   ImGui::EndGroup();
   const ImVec2 content_max = ImGui::GetItemRectMax();
-  const ImVec2 origin(ImGui::GetItemRectMin().x - FRAME_MARGIN, ImGui::GetItemRectMin().y - FRAME_MARGIN);
-  const ImVec2 frame_max(std::max(origin.x + tab_width - FRAME_WIDTH_INSET, content_max.x + FRAME_MARGIN),
-                         content_max.y + FRAME_MARGIN);
+  const ImVec2 origin(ImGui::GetItemRectMin().x - LOG_FORM_FRAME_MARGIN,
+                      ImGui::GetItemRectMin().y - LOG_FORM_FRAME_MARGIN);
+  const ImVec2 frame_max(
+      std::max(origin.x + tab_width - LOG_FORM_FRAME_WIDTH_INSET, content_max.x + LOG_FORM_FRAME_MARGIN),
+      content_max.y + LOG_FORM_FRAME_MARGIN);
   ImGui::GetWindowDrawList()->AddRect(origin, frame_max, ImGui::GetColorU32(ImGuiCol_Border),
                                       ImGui::GetStyle().FrameRounding);
   ImGui::SetCursorScreenPos(origin);

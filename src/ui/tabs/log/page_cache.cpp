@@ -1,31 +1,8 @@
 // The list's pure parts: the cached count and page, the columns and the cell texts.
 #include "ui/tabs/log/table.h"
-#include "ui/widgets/text.h"
+#include "ui/tabs/log/text.h"
 
 namespace rigpanel::ui::tabs::log {
-namespace {
-
-constexpr float COMMENT_MIN_WIDTH = 100.0f;
-// The twelve fixed widths and their gaps.
-constexpr float FIXED_COLUMNS_WIDTH = 787.0f;
-
-constexpr std::array<LogColumn, LOG_COLUMN_COUNT> COLUMNS{{
-    {"DATE", 92.0f, CellAlign::Left},
-    {"TIME", 50.0f, CellAlign::Left},
-    {"CALL", 85.0f, CellAlign::Left},
-    {"MODE", 50.0f, CellAlign::Right},
-    {"BAND", 40.0f, CellAlign::Right},
-    {"FREQ", 92.0f, CellAlign::Right},
-    {"PWR", 36.0f, CellAlign::Right},
-    {"RCV", 33.0f, CellAlign::Right},
-    {"SNT", 34.0f, CellAlign::Right},
-    {" ", 1.0f, CellAlign::Left},
-    {"NAME", 91.0f, CellAlign::Left},
-    {"COUNTRY", 123.0f, CellAlign::Left},
-    {"COMMENT", COMMENT_MIN_WIDTH, CellAlign::Left},
-}};
-
-}  // namespace
 
 std::uint64_t last_page(std::uint64_t total) { return total == 0 ? 0 : (total - 1) / logbook::LOG_PAGE_SIZE; }
 
@@ -53,8 +30,8 @@ const std::vector<logbook::QsoRecord>& cached_page(LogTableState& table, logbook
 }
 
 std::array<LogColumn, LOG_COLUMN_COUNT> log_columns(float tab_width) {
-  std::array<LogColumn, LOG_COLUMN_COUNT> columns = COLUMNS;
-  if (tab_width > FIXED_COLUMNS_WIDTH) columns.back().width = tab_width - FIXED_COLUMNS_WIDTH;
+  std::array<LogColumn, LOG_COLUMN_COUNT> columns = LOG_COLUMNS;
+  if (tab_width > LOG_FIXED_COLUMNS_WIDTH) columns.back().width = tab_width - LOG_FIXED_COLUMNS_WIDTH;
   return columns;
 }
 

@@ -12,13 +12,8 @@
 namespace rigpanel::ui::tabs::log {
 namespace {
 
-constexpr float ROW_HEIGHT = 26.0f;
-constexpr float PAGE_BUTTON_WIDTH = 40.0f;
-// The page controls and export buttons take at most this much; the search box gets the rest.
-constexpr float SEARCH_AREA_INSET = 659.0f;
-
 bool page_button(const char* text, const char* name) {
-  const bool clicked = ImGui::Button(text, ImVec2(PAGE_BUTTON_WIDTH, ROW_HEIGHT));
+  const bool clicked = ImGui::Button(text, ImVec2(LOG_PAGE_BUTTON_WIDTH, LOG_PAGER_ROW_HEIGHT));
   note_item(name);
   ImGui::SameLine();
   return clicked;
@@ -29,7 +24,7 @@ void draw_page_controls(std::uint64_t last, std::uint64_t& page, ImFont* font) {
   if (page_button("|<", "log_first")) page = 0;
   if (page_button("<", "log_prev") && page > 0) --page;
   const std::string count = fmt::format(" {} / {} ", page + 1, last + 1);
-  draw_cell_text(count, ImVec2(ImGui::CalcTextSize(count.c_str()).x, ROW_HEIGHT), font, CellAlign::Left,
+  draw_cell_text(count, ImVec2(ImGui::CalcTextSize(count.c_str()).x, LOG_PAGER_ROW_HEIGHT), font, CellAlign::Left,
                  std::nullopt);
   note_item("log_page_count");
   ImGui::SameLine();
@@ -46,17 +41,17 @@ ExportRequests draw_log_pager(std::uint64_t total, std::uint64_t last, std::uint
   const float row_left = ImGui::GetCursorScreenPos().x;
   if (total > 0) draw_page_controls(last, page, font);
 
-  requests.adif = ImGui::Button("EXPORT ADIF", ImVec2(0.0f, ROW_HEIGHT));
+  requests.adif = ImGui::Button("EXPORT ADIF", ImVec2(0.0f, LOG_PAGER_ROW_HEIGHT));
   note_item("EXPORT ADIF");
   ImGui::SameLine();
-  requests.csv = ImGui::Button("EXPORT CSV", ImVec2(0.0f, ROW_HEIGHT));
+  requests.csv = ImGui::Button("EXPORT CSV", ImVec2(0.0f, LOG_PAGER_ROW_HEIGHT));
   note_item("EXPORT CSV");
   ImGui::SameLine();
 
-  const float area = std::max(1.0f, tab_width - SEARCH_AREA_INSET);
+  const float area = std::max(1.0f, tab_width - LOG_SEARCH_AREA_INSET);
   const ImVec2 cursor = ImGui::GetCursorScreenPos();
   ImGui::SetCursorScreenPos(ImVec2(std::max(cursor.x, row_left + tab_width - area), cursor.y));
-  draw_search_box(font, search, ImVec2(area, ROW_HEIGHT));
+  draw_search_box(font, search, ImVec2(area, LOG_PAGER_ROW_HEIGHT));
   ImGui::PopFont();
   return requests;
 }

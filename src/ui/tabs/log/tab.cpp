@@ -6,22 +6,15 @@
 
 #include "app/logging.h"
 #include "logbook/country_lookup.h"
-#include "ui/widgets/cells.h"
+#include "ui/tabs/log/style.h"
 #include "ui/widgets/fonts.h"
+#include "ui/widgets/layout.h"
 #include "ui/widgets/text.h"
 
 namespace rigpanel::ui::tabs::log {
 namespace {
 
 constexpr const char* LOG_TARGET = "rigpanel::ui::tabs::log";
-
-constexpr float FORM_POINTS = 17.0f;
-constexpr float TABLE_POINTS = 14.0f;
-constexpr float INFO_POINTS = 16.0f;
-constexpr float SPACE_ABOVE_FORM = 10.0f;
-constexpr float SPACE_ABOVE_SEPARATOR = 15.0f;
-constexpr float SPACE_BELOW_SEPARATOR = 5.0f;
-constexpr float SPACE_BELOW_PAGER = 10.0f;
 
 void press(LogForm& form, FormButton button, logbook::LogStore* store, std::time_t now, std::uint32_t freq_hz,
            const std::string& mode) {
@@ -56,8 +49,9 @@ void LogTab::render(const Fonts& fonts, std::uint32_t freq_hz, const std::string
   const ImVec2 area_min = ImGui::GetCursorScreenPos();
   const ImVec2 area_size = ImGui::GetContentRegionAvail();
   const float width = area_size.x;
-  const FormFonts form_fonts{fonts.get(FontFamily::Proportional, FORM_POINTS), fonts.get(FontFamily::Bold, FORM_POINTS)};
-  add_vertical_space(SPACE_ABOVE_FORM);
+  const FormFonts form_fonts{fonts.get(FontFamily::Proportional, LOG_FORM_FONT_SIZE),
+                             fonts.get(FontFamily::Bold, LOG_FORM_FONT_SIZE)};
+  add_space(LOG_SPACE_ABOVE_FORM);
 
   // Typed lower case shows upper case from the next frame on.
   form.call = to_upper(form.call);
@@ -66,9 +60,9 @@ void LogTab::render(const Fonts& fonts, std::uint32_t freq_hz, const std::string
   if (pressed != FormButton::None) press(form, pressed, db, now_utc(), freq_hz, mode);
   finish_log_form(form, form_fonts, width);
 
-  add_vertical_space(SPACE_ABOVE_SEPARATOR);
+  add_space(LOG_SPACE_ABOVE_SEPARATOR);
   ImGui::Separator();
-  add_vertical_space(SPACE_BELOW_SEPARATOR);
+  add_space(LOG_SPACE_BELOW_SEPARATOR);
 
   const std::vector<logbook::QsoRecord> no_records;
   const std::vector<logbook::QsoRecord>* records = &no_records;
@@ -84,7 +78,7 @@ void LogTab::render(const Fonts& fonts, std::uint32_t freq_hz, const std::string
 
     const ExportRequests exports = draw_log_pager(total, last, table.page, table.search, form_fonts.form, width);
     if (table.search != search_before) table.page = 0;
-    add_vertical_space(SPACE_BELOW_PAGER);
+    add_space(LOG_SPACE_BELOW_PAGER);
     records = &cached_page(table, *db, search_before, offset, version);
 
     if (exports.adif) {
@@ -99,9 +93,9 @@ void LogTab::render(const Fonts& fonts, std::uint32_t freq_hz, const std::string
     }
   }
 
-  ImFont* table_font = fonts.get(FontFamily::Proportional, TABLE_POINTS);
+  ImFont* table_font = fonts.get(FontFamily::Proportional, LOG_TABLE_FONT_SIZE);
   draw_log_table(width, table.sort_column, table.sort_ascending, *records, table_font, table_font);
-  draw_log_info_window(info, area_min, area_size, width, fonts.get(FontFamily::Proportional, INFO_POINTS),
+  draw_log_info_window(info, area_min, area_size, width, fonts.get(FontFamily::Proportional, LOG_INFO_FONT_SIZE),
                        form_fonts.form);
   ImGui::PopID();
 }

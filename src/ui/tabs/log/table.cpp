@@ -13,11 +13,6 @@
 namespace rigpanel::ui::tabs::log {
 namespace {
 
-constexpr float HEADER_HEIGHT = 30.0f;
-constexpr float LINE_HEIGHT = 24.0f;
-constexpr float SEPARATOR_WIDTH = 1.0f;
-constexpr float SPACE_BELOW_SEPARATOR = 2.0f;
-
 // Titles at the column positions; a click on one changes the sort after all are drawn.
 void draw_header(const std::array<LogColumn, LOG_COLUMN_COUNT>& columns, float width, std::string& sort_column,
                  bool& sort_ascending, ImFont* font) {
@@ -27,7 +22,7 @@ void draw_header(const std::array<LogColumn, LOG_COLUMN_COUNT>& columns, float w
   float x = strip.x;
   for (std::size_t i = 0; i < columns.size(); ++i) {
     const LogColumn& column = columns[i];
-    const ImVec2 size(std::max(1.0f, column.width), HEADER_HEIGHT);
+    const ImVec2 size(std::max(1.0f, column.width), LOG_HEADER_HEIGHT);
     ImGui::SetCursorScreenPos(ImVec2(x, strip.y));
     ImGui::PushID(static_cast<int>(i));
     if (ImGui::InvisibleButton("##title", size)) clicked = column.title;
@@ -40,19 +35,20 @@ void draw_header(const std::array<LogColumn, LOG_COLUMN_COUNT>& columns, float w
   }
   if (clicked) click_sort_title(*clicked, sort_column, sort_ascending);
 
-  const float line_y = strip.y + HEADER_HEIGHT - SEPARATOR_WIDTH * 0.5f;
-  list->AddLine(ImVec2(strip.x, line_y), ImVec2(strip.x + width, line_y), to_imgui(LOG_SEPARATOR), SEPARATOR_WIDTH);
+  const float line_y = strip.y + LOG_HEADER_HEIGHT - LOG_HEADER_LINE_WIDTH * 0.5f;
+  list->AddLine(ImVec2(strip.x, line_y), ImVec2(strip.x + width, line_y), to_imgui(LOG_SEPARATOR),
+                LOG_HEADER_LINE_WIDTH);
   ImGui::SetCursorScreenPos(strip);
-  ImGui::Dummy(ImVec2(width, HEADER_HEIGHT));
-  ImGui::SetCursorScreenPos(ImVec2(strip.x, strip.y + HEADER_HEIGHT + SPACE_BELOW_SEPARATOR));
+  ImGui::Dummy(ImVec2(width, LOG_HEADER_HEIGHT));
+  ImGui::SetCursorScreenPos(ImVec2(strip.x, strip.y + LOG_HEADER_HEIGHT + LOG_SPACE_BELOW_HEADER));
 }
 
 void draw_line(const std::array<LogColumn, LOG_COLUMN_COUNT>& columns, float width, std::size_t index,
                const logbook::QsoRecord& record, ImFont* font) {
   ImDrawList* list = ImGui::GetWindowDrawList();
   const ImVec2 min = ImGui::GetCursorScreenPos();
-  const ImVec2 max(min.x + width, min.y + LINE_HEIGHT);
-  ImGui::Dummy(ImVec2(width, LINE_HEIGHT));
+  const ImVec2 max(min.x + width, min.y + LOG_LINE_HEIGHT);
+  ImGui::Dummy(ImVec2(width, LOG_LINE_HEIGHT));
   note_item("log_line_" + std::to_string(index));
   if (index % 2 == 1) list->AddRectFilled(min, max, to_imgui(TABLE_ODD_ROW));
   if (ImGui::IsItemHovered()) list->AddRect(min, max, to_imgui(HIGHLIGHT), 0.0f, 0, TABLE_HOVER_OUTLINE_WIDTH);
@@ -61,7 +57,7 @@ void draw_line(const std::array<LogColumn, LOG_COLUMN_COUNT>& columns, float wid
   const ImU32 colour = ImGui::GetColorU32(ImGuiCol_Text);
   float x = min.x;
   for (std::size_t i = 0; i < columns.size(); ++i) {
-    paint_cell_text(list, ImVec2(x, min.y), ImVec2(std::max(1.0f, columns[i].width), LINE_HEIGHT), texts[i], font,
+    paint_cell_text(list, ImVec2(x, min.y), ImVec2(std::max(1.0f, columns[i].width), LOG_LINE_HEIGHT), texts[i], font,
                     columns[i].align, colour);
     x += columns[i].width + LOG_COLUMN_GAP;
   }

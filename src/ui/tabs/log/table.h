@@ -15,7 +15,7 @@
 
 #include "logbook/log_store.h"
 #include "logbook/qso_record.h"
-#include "ui/widgets/cells.h"
+#include "ui/tabs/log/style.h"
 
 struct ImFont;
 
@@ -74,14 +74,6 @@ ExportRequests draw_log_pager(std::uint64_t total, std::uint64_t last, std::uint
                               ImFont* font, float tab_width);
 
 // ---- The table -----------------------------------------------------------------------------------
-
-struct LogColumn {
-  std::string_view title;
-  float width;  // COMMENT's is computed from the tab's width
-  CellAlign align;
-};
-inline constexpr std::size_t LOG_COLUMN_COUNT = 13;
-inline constexpr float LOG_COLUMN_GAP = 5.0f;
 
 // The columns for a tab `tab_width` wide: COMMENT takes what the others leave, at least 100.
 [[nodiscard]] std::array<LogColumn, LOG_COLUMN_COUNT> log_columns(float tab_width);

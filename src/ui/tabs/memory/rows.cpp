@@ -116,10 +116,10 @@ std::string memory_file_label(std::string_view name) {
     stripped.push_back(name[at] == '_' ? ' ' : name[at]);
     ++at;
   }
-  return log::to_upper(stripped);
+  return to_upper(stripped);
 }
 
-std::string memory_freq_text(std::uint64_t hz) { return log::group_thousands(hz); }
+std::string memory_freq_text(std::uint64_t hz) { return group_thousands(hz); }
 
 std::vector<cat::CatCommand> memory_recall_commands(std::uint64_t hz, std::string_view mode, bool vfo_b_selected) {
   std::vector<cat::CatCommand> commands;
@@ -132,7 +132,7 @@ std::vector<cat::CatCommand> memory_recall_commands(std::uint64_t hz, std::strin
       commands.emplace_back(cat::command::SetVfoAFreq{hz32});
     }
   }
-  if (!mode.empty()) commands.emplace_back(cat::command::SetMainMode{log::to_upper(mode)});
+  if (!mode.empty()) commands.emplace_back(cat::command::SetMainMode{to_upper(mode)});
   return commands;
 }
 

@@ -93,7 +93,7 @@ void draw_file_selector(MemoryTab& tab, float width, ImFont* font) {
   if (!open) note_item("memory_file");  // once open, the last item is the list's window
 
   const float room = std::max(1.0f, width - ImGui::GetFrameHeight() - 2.0f * pad);
-  const std::string face = log::fit_with_ellipsis(selected_label(tab), room, font, MEMORY_TOOLBAR_FONT_SIZE);
+  const std::string face = fit_with_ellipsis(selected_label(tab), room, font, MEMORY_TOOLBAR_FONT_SIZE);
   Painter(list).text(font, MEMORY_TOOLBAR_FONT_SIZE,
                      ImVec2(min.x + pad, min.y + (MEMORY_TOOLBAR_HEIGHT - MEMORY_TOOLBAR_FONT_SIZE) * 0.5f),
                      default_text_colour(), face);
@@ -199,13 +199,13 @@ void draw_row_cells(const Json& row, ImVec2 min, ImVec2 max, ImFont* font) {
   painter.text(font, MEMORY_TABLE_FONT_SIZE, ImVec2(freq_x, y), colour, freq);
 
   const float mode_x = min.x + MEMORY_FREQ_WIDTH + MEMORY_CELL_PADDING;
-  const std::string mode = log::to_upper(memory_row_text(row, "mode"));
+  const std::string mode = to_upper(memory_row_text(row, "mode"));
   painter.text(font, MEMORY_TABLE_FONT_SIZE, ImVec2(mode_x, y), colour,
-               log::fit_with_ellipsis(mode, MEMORY_MODE_WIDTH - MEMORY_CELL_PADDING, font, MEMORY_TABLE_FONT_SIZE));
+               fit_with_ellipsis(mode, MEMORY_MODE_WIDTH - MEMORY_CELL_PADDING, font, MEMORY_TABLE_FONT_SIZE));
 
   const float name_x = min.x + MEMORY_FREQ_WIDTH + MEMORY_MODE_WIDTH + MEMORY_CELL_PADDING;
   painter.text(font, MEMORY_TABLE_FONT_SIZE, ImVec2(name_x, y), colour,
-               log::fit_with_ellipsis(memory_row_text(row, "name"), std::max(1.0f, max.x - name_x), font,
+               fit_with_ellipsis(memory_row_text(row, "name"), std::max(1.0f, max.x - name_x), font,
                                       MEMORY_TABLE_FONT_SIZE));
 }
 

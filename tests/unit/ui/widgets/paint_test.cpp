@@ -9,6 +9,7 @@
 
 #include "support/ui/harness.h"
 #include "support/ui/offscreen_gl.h"
+#include "ui/scope/style.h"
 
 namespace rigpanel::ui {
 namespace {
