@@ -9,6 +9,7 @@
 #include "ui/shell/regions.h"
 #include "ui/shell/update.h"
 #include "ui/top/tab_bar.h"
+#include "ui/widgets/layout.h"
 #include "ui/widgets/paint.h"
 #include "ui/widgets/tune.h"
 
@@ -18,9 +19,6 @@ namespace {
 constexpr float SPACE_ABOVE_TAB_BAR = 5.0f;
 constexpr float SPACE_ABOVE_SEPARATOR = 4.0f;
 constexpr float TEMPLATE_SPECTRUM_RATIO = 0.3f;
-
-// ImGui::Dummy would add another item spacing on top; moving the cursor adds exactly `dy`.
-void add_space(float dy) { ImGui::SetCursorPosY(ImGui::GetCursorPosY() + dy); }
 
 void draw_tab_body(RigpanelApp& app, FrameContext& frame) {
   switch (app.selected_tab) {

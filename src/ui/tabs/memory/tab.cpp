@@ -39,10 +39,6 @@ ImFont* proportional(const Fonts& fonts, float points) {
   return font != nullptr ? font : ImGui::GetFont();
 }
 
-float text_width(ImFont* font, float size, std::string_view text) {
-  return font->CalcTextSizeA(size, FLT_MAX, 0.0f, text.data(), text.data() + text.size()).x;
-}
-
 Color32 default_text_colour() {
   const ImVec4 c = ImGui::GetStyleColorVec4(ImGuiCol_Text);
   const auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
