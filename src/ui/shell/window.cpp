@@ -19,7 +19,7 @@
 namespace rigpanel::ui {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Steady = std::chrono::steady_clock;  // not the injected rigpanel::Clock
 
 // Used until the application has asked for anything.
 constexpr std::chrono::milliseconds DEFAULT_REPAINT{1000};
@@ -120,7 +120,7 @@ class Loop {
     RepaintPacer pacer(clock);
     run_frame_loop(
         pacer,
-        [this](Clock::time_point due) -> std::optional<bool> {
+        [this](Steady::time_point due) -> std::optional<bool> {
           const bool input = wait_and_pump(due);
           if (quit_) return std::nullopt;
           return input;
@@ -131,10 +131,10 @@ class Loop {
  private:
   // Sleeps until an event arrives or `due` passes, then takes every pending event. Returns whether
   // any event came in.
-  bool wait_and_pump(Clock::time_point due) {
+  bool wait_and_pump(Steady::time_point due) {
     bool any = false;
     SDL_Event event;
-    Clock::time_point now = Clock::now();
+    Steady::time_point now = Steady::now();
     if (now < due) {
       auto wait = std::chrono::ceil<std::chrono::milliseconds>(due - now).count();
       int timeout = static_cast<int>(std::clamp<long long>(wait, 1, INT_MAX));
@@ -240,7 +240,7 @@ class Loop {
     for (std::size_t i = 0; i < snap.buttons.size(); ++i) snap.buttons[i] = io.MouseDown[i];
     snap.wheel_y = wheel_y_;
     snap.from_touch = from_touch_;
-    snap.time_ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
+    snap.time_ms = std::chrono::duration_cast<std::chrono::milliseconds>(Steady::now().time_since_epoch()).count();
     wheel_y_ = 0.0f;
     return snap;
   }
