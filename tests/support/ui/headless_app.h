@@ -23,7 +23,8 @@ struct HeadlessApp {
   HeadlessApp();
 
   // Makes the application on a context of the harness's own (it bakes its fonts into the context's
-  // atlas), saving its quick memories into the temp folder.
+  // atlas, so from then on only the application's fonts are valid, not h.fonts()), saving its
+  // quick memories into the temp folder.
   RigpanelApp& build(AppSettings settings = {}, const ChannelCapacities& capacities = {});
   // `frames` frames of `body`.
   void run(int frames);

@@ -20,6 +20,10 @@ using test::UiHarness;
 
 constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
 
+TEST(ScopeStyle, TheGridIsWhiteAtAlpha25Premultiplied) {
+  EXPECT_EQ(premultiplied(255, 255, 255, 25), SCOPE_GRID);
+}
+
 TEST(ScopeView, OnlyACropWithinTheBinsIsDrawn) {
   const struct {
     std::uint64_t start, end;

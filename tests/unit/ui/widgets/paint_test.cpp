@@ -9,10 +9,13 @@
 
 #include "support/ui/harness.h"
 #include "support/ui/offscreen_gl.h"
-#include "ui/scope/style.h"
 
 namespace rigpanel::ui {
 namespace {
+
+// A faint premultiplied line colour, as the scope grid uses.
+constexpr Color32 GRID = {88, 88, 88, 25};
+constexpr float GRID_WIDTH = 1.0f;
 
 TEST(ColourMaths, DarkenWorksInLinearLightOnPremultipliedColour) {
   const struct {
@@ -34,7 +37,6 @@ TEST(ColourMaths, DarkenWorksInLinearLightOnPremultipliedColour) {
 }
 
 TEST(ColourMaths, PremultipliesStraightColoursInLinearLight) {
-  EXPECT_EQ(premultiplied(255, 255, 255, 25), SCOPE_GRID);
   EXPECT_EQ(premultiplied(255, 255, 255, 25), (Color32{88, 88, 88, 25}));
   EXPECT_EQ(premultiplied(255, 255, 255, 30), (Color32{96, 96, 96, 30}));
   EXPECT_EQ(premultiplied(30, 130, 250, 102), (Color32{16, 84, 166, 102}));
@@ -62,7 +64,7 @@ TEST(ColourMaths, StraightFormForImGui) {
   EXPECT_EQ(to_imgui(SWITCH_ON), IM_COL32(180, 50, 50, 255));
   // 143 of 153 is 238 straight; blended straight it lands back within a step
   EXPECT_EQ(to_imgui(Color32{143, 38, 38, 153}), IM_COL32(238, 63, 63, 153));
-  EXPECT_EQ(to_imgui(SCOPE_GRID), IM_COL32(255, 255, 255, 25));  // clamped: why the scope exists
+  EXPECT_EQ(to_imgui(GRID), IM_COL32(255, 255, 255, 25));  // clamped: why the scope exists
 }
 
 TEST(Painter, OpaqueShapesDrawStraightTranslucentOnesInAPremultipliedScope) {
@@ -78,7 +80,7 @@ TEST(Painter, OpaqueShapesDrawStraightTranslucentOnesInAPremultipliedScope) {
   h.frame([&] {
     const Painter p(ImGui::GetWindowDrawList());
     p.rect_filled(ImVec2(10, 10), ImVec2(50, 30), pressed, 4.0f);
-    p.line(ImVec2(0, 100), ImVec2(300, 100), SCOPE_GRID, SCOPE_GRID_WIDTH);
+    p.line(ImVec2(0, 100), ImVec2(300, 100), GRID, GRID_WIDTH);
   });
   const ImDrawData* data = h.draw_data();
   EXPECT_EQ(test::count_callbacks(data, &begin_premultiplied_blend), 2);
@@ -88,10 +90,10 @@ TEST(Painter, OpaqueShapesDrawStraightTranslucentOnesInAPremultipliedScope) {
   ASSERT_TRUE(box);
   EXPECT_NEAR(box->min.x, 10.0f, 0.001f);
   EXPECT_NEAR(box->max.y, 30.0f, 0.001f);
-  EXPECT_GT(test::count_vertices(data, test::packed(SCOPE_GRID)), 0);
+  EXPECT_GT(test::count_vertices(data, test::packed(GRID)), 0);
   // Anti-aliasing fringes are premultiplied transparent, not the colour at alpha 0.
   EXPECT_EQ(test::count_vertices(data, test::packed(pressed) & ~IM_COL32_A_MASK), 0);
-  EXPECT_EQ(test::count_vertices(data, test::packed(SCOPE_GRID) & ~IM_COL32_A_MASK), 0);
+  EXPECT_EQ(test::count_vertices(data, test::packed(GRID) & ~IM_COL32_A_MASK), 0);
   EXPECT_GT(test::count_vertices(data, 0u), 0);
 }
 
@@ -123,7 +125,7 @@ TEST(PremultipliedBlend, PixelsFromTheOpenGlBackend) {
     ImDrawList* list = ImGui::GetForegroundDrawList();
     const Painter p(list);
     p.rect_filled(ImVec2(0, 0), ImVec2(200, 60), CENTRAL_FILL);
-    p.rect_filled(ImVec2(10.5f, 10), ImVec2(60, 40), SCOPE_GRID, 4.0f);  // rounded: ImGui anti-aliases it
+    p.rect_filled(ImVec2(10.5f, 10), ImVec2(60, 40), GRID, 4.0f);  // rounded: ImGui anti-aliases it
     p.rect_filled(ImVec2(70, 10), ImVec2(120, 40), darken(SWITCH_ON, 0.6f));
     // ImGui's own straight alpha after the scopes: the blend must be back.
     list->AddRectFilled(ImVec2(130, 10), ImVec2(180, 40), IM_COL32(255, 0, 0, 128));
