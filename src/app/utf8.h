@@ -12,6 +12,12 @@ struct Utf8Char {
   std::size_t length = 0;  // in bytes; 0 when no well-formed character starts there
 };
 
+// A byte that can only continue a sequence, never start one (10xxxxxx): where a character may not be
+// cut, and what a step over one character skips.
+[[nodiscard]] constexpr bool is_utf8_continuation(char byte) {
+  return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
 // The character at the start of text; length 0 for empty text or a bad byte at the start.
 [[nodiscard]] Utf8Char decode_utf8(std::string_view text);
 

@@ -1,11 +1,11 @@
 #include "cat/rx_buffer.h"
 
+#include "app/utf8.h"
+
 namespace rigpanel::cat {
 namespace {
 
 constexpr std::string_view REPLACEMENT = "\xEF\xBF\xBD";
-
-bool is_continuation(std::uint8_t byte) { return (byte & 0xC0) == 0x80; }
 
 // Length of the sequence a lead byte starts and the allowed range of its second byte; length 0 for
 // a byte that cannot start a sequence. The narrowed ranges reject overlong forms, surrogates and
@@ -30,7 +30,7 @@ Lead lead_of(std::uint8_t byte) {
 
 std::size_t count_chars(std::string_view text) {
   std::size_t chars = 0;
-  for (char c : text) chars += is_continuation(static_cast<std::uint8_t>(c)) ? 0 : 1;
+  for (char c : text) chars += is_utf8_continuation(c) ? 0 : 1;
   return chars;
 }
 
@@ -50,7 +50,7 @@ void append_utf8_lossy(std::span<const std::uint8_t> bytes, std::string& out) {
     if (lead.length > 0 && i + 1 < bytes.size() && bytes[i + 1] >= lead.low && bytes[i + 1] <= lead.high) {
       valid = 2;
       while (valid < static_cast<std::size_t>(lead.length) && i + valid < bytes.size() &&
-             is_continuation(bytes[i + valid])) {
+             is_utf8_continuation(static_cast<char>(bytes[i + valid]))) {
         ++valid;
       }
     }
@@ -70,7 +70,7 @@ void RxBuffer::append(std::span<const std::uint8_t> bytes) {
   if (text_.size() - tail <= MAX_PENDING_BYTES) return;
   // Keep the newest bytes, starting on a character boundary.
   std::size_t cut = text_.size() - MAX_PENDING_BYTES;
-  while (cut < text_.size() && is_continuation(static_cast<std::uint8_t>(text_[cut]))) ++cut;
+  while (cut < text_.size() && is_utf8_continuation(text_[cut])) ++cut;
   text_.erase(tail, cut - tail);
 }
 

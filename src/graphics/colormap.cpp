@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/utf8.h"
+
 namespace rigpanel::graphics {
 namespace {
 
@@ -13,8 +15,6 @@ int hex_digit(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   return -1;
 }
-
-bool is_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0u) == 0x80u; }
 
 // Splits `text` into its first `wanted` characters (a lead byte with its continuation bytes; a stray
 // continuation byte counts alone) and says how many characters the whole text has, capped at
@@ -31,7 +31,7 @@ Characters split_characters(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && out.count <= out.first.size()) {
     std::size_t end = i + 1;
-    while (end < text.size() && is_continuation(text[end])) ++end;
+    while (end < text.size() && is_utf8_continuation(text[end])) ++end;
     if (out.count < out.first.size()) out.first[out.count] = text.substr(i, end - i);
     ++out.count;
     i = end;

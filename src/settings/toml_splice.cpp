@@ -4,6 +4,8 @@
 #include <set>
 #include <vector>
 
+#include "app/utf8.h"
+
 namespace rigpanel::settings {
 namespace {
 
@@ -31,7 +33,7 @@ class LineIndex {
     size_t at = line_start(position.line);
     for (uint32_t column = 1; column < position.column && at < text_.size(); ++column) {
       ++at;
-      while (at < text_.size() && (static_cast<unsigned char>(text_[at]) & 0xC0) == 0x80) {
+      while (at < text_.size() && is_utf8_continuation(text_[at])) {
         ++at;  // continuation bytes belong to the same code point
       }
     }

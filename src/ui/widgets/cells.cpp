@@ -2,6 +2,8 @@
 
 #include <cfloat>
 
+#include "app/utf8.h"
+
 namespace rigpanel::ui {
 namespace {
 
@@ -10,7 +12,7 @@ constexpr std::string_view ELLIPSIS = "...";
 // The start of the character that ends before `end`.
 std::size_t previous_boundary(std::string_view text, std::size_t end) {
   std::size_t at = end - 1;
-  while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) --at;
+  while (at > 0 && is_utf8_continuation(text[at])) --at;
   return at;
 }
 

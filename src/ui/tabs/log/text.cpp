@@ -15,12 +15,10 @@ namespace {
 
 constexpr std::size_t COMMENT_CHARS = 20;
 
-bool is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
 // True when no cut position falls inside a multi-byte character.
 bool cuts_on_boundaries(std::string_view text, std::initializer_list<std::size_t> cuts) {
   for (std::size_t cut : cuts) {
-    if (cut < text.size() && is_continuation(static_cast<unsigned char>(text[cut]))) return false;
+    if (cut < text.size() && is_utf8_continuation(text[cut])) return false;
   }
   return true;
 }
