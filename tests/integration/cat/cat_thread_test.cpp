@@ -226,5 +226,45 @@ TEST_F(CatThreadTest, TuningStepsAreNotUndoneByAnswersToPollsWrittenBeforeThem) 
   EXPECT_TRUE(run.wait_finished(PATIENCE));
 }
 
+// "SV;" exchanges the two VFOs' frequencies and modes and keeps the selection, so every state the
+// thread publishes pairs each frequency with the mode the radio gives it.
+TEST_F(CatThreadTest, ASwapShowsEachFrequencyWithItsOwnMode) {
+  FakeRadio radio;  // VFO A 14074000 USB, VFO B 7074000 LSB, VFO A selected
+  radio.set_answer_ps(false);
+  PtyRadio pty(radio);
+  CatThreadRun run(pty.slave_path(), 15, 0, {});
+  run.set_stopper([&] { pty.hangup(); });
+  const auto radios_pairing = [](const RadioState& s) {
+    const auto own = [](std::uint32_t hz, const std::string& mode) {
+      return (hz == 14074000 && mode == "USB") || (hz == 7074000 && mode == "LSB");
+    };
+    return own(s.vfo_a_hz, s.vfo_a_mode) && own(s.vfo_b_hz, s.vfo_b_mode) && s.vfo_a_hz != s.vfo_b_hz &&
+           s.vfo_b_selected == 0;
+  };
+  ASSERT_TRUE(run.wait_for_state(radios_pairing, PATIENCE));
+  const std::size_t first_read = static_cast<std::size_t>(
+      std::find_if(run.states().begin(), run.states().end(), radios_pairing) - run.states().begin());
+
+  // A few swaps, so they fall at different points of the poll round; each is confirmed by the polls.
+  for (int swap = 1; swap <= 3; ++swap) {
+    const std::size_t before = radio.command_texts().size();
+    ASSERT_FALSE(run.commands().try_send(CatCommand::SwapVfos{}));
+    ASSERT_TRUE(run.drain_until([&] { return polled_after(radio, "SV;", before, {"FA;", "FB;", "MD0;", "MD1;", "VS;"}); },
+                                PATIENCE));
+    const std::uint32_t a_hz = swap % 2 == 1 ? 7074000 : 14074000;
+    EXPECT_EQ(radio.model().vfo_a_hz, a_hz);
+    ASSERT_TRUE(run.wait_for_state([&](const RadioState& s) { return s.vfo_a_hz == a_hz; }, PATIENCE));
+  }
+  const auto& states = run.states();
+  for (std::size_t i = first_read; i < states.size(); ++i) {
+    EXPECT_TRUE(radios_pairing(states[i])) << "state " << i << ": A " << states[i].vfo_a_hz << " "
+                                           << states[i].vfo_a_mode << ", B " << states[i].vfo_b_hz << " "
+                                           << states[i].vfo_b_mode << ", B selected "
+                                           << int(states[i].vfo_b_selected);
+  }
+  pty.hangup();
+  EXPECT_TRUE(run.wait_finished(PATIENCE));
+}
+
 }  // namespace
 }  // namespace rigpanel::cat
