@@ -70,6 +70,7 @@ void CatManager::take_commands() {
     apply_command_to_state(mirror_, *command);
     const AnswerGroup group = answer_group(*command);
     if (group != AnswerGroup::Meter) group_instants_[group_slot(group)] = clock_.now();
+    polls_.commanded(group);
     state_changed_ = true;
     const auto text = format_cat_command(*command);
     if (!text) continue;
@@ -88,7 +89,7 @@ void CatManager::take_answers(std::span<const std::uint8_t> bytes) {
   rx_buffer_.append(bytes);
   const auto now = clock_.now();
   while (auto answer = rx_buffer_.next_answer()) {
-    const auto group = parse_cat_answer(*answer, mirror_);
+    const auto group = apply_answer(*answer, now);
     if (!group) continue;
     last_answer_ = now;
     if (mirror_.link_error) {
@@ -98,6 +99,18 @@ void CatManager::take_answers(std::span<const std::uint8_t> bytes) {
     // Within the hold-off the value still goes into the mirror; it just does not cause a publish.
     if (!held_off(*group, now)) state_changed_ = true;
   }
+}
+
+// An answer to a poll written before a command of the answer's group reports the radio as it was
+// before that command: it is still the radio's answer (the link lives), but the mirror keeps the
+// command. Every other answer goes into the mirror, inside the hold-off too.
+std::optional<AnswerGroup> CatManager::apply_answer(std::string_view answer, Clock::time_point now) {
+  const auto poll = polls_.answered(answer, now);
+  if (!poll || !polls_.overtaken(*poll)) return parse_cat_answer(answer, mirror_);
+  RadioState parsed = mirror_;
+  const auto group = parse_cat_answer(answer, parsed);
+  if (group && !polls_.overtaken(*poll, *group)) mirror_ = std::move(parsed);
+  return group;
 }
 
 void CatManager::check_link() {
@@ -136,6 +149,7 @@ void CatManager::step_scan() {
     return;
   }
   if (!due) return;
+  polls_.commanded(AnswerGroup::Vfo);  // a step tunes like a command: earlier FA/FB answers must not undo it
   std::uint32_t& hz = mirror_.vfo_b_active() ? mirror_.vfo_b_hz : mirror_.vfo_a_hz;
   hz = scan_move(hz, mirror_.scan_step_hz, mirror_.scan_direction > 0);
   const CatCommand tune = mirror_.vfo_b_active() ? CatCommand{CatCommand::SetVfoBFreq{hz}}
@@ -150,6 +164,7 @@ void CatManager::poll() {
   if (now - last_poll_ < milliseconds(POLL_INTERVAL_MS)) return;
   const std::size_t index = poll_index_to_send(poll_index_, mirror_.transmitting);
   (void)port_->write_all(POLL_COMMANDS[index]);
+  polls_.polled(POLL_COMMANDS[index], now);
   poll_index_ = (index + 1) % POLL_COMMANDS.size();
   last_poll_ = now;
 }

@@ -8,12 +8,15 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <spdlog/logger.h>
 #include <string>
+#include <string_view>
 
 #include "app/channel.h"
 #include "app/clock.h"
 #include "cat/commands.h"
+#include "cat/poll_ledger.h"
 #include "cat/radio_state.h"
 #include "cat/rx_buffer.h"
 #include "cat/serial_port.h"
@@ -54,6 +57,7 @@ class CatManager {
  private:
   void take_commands();
   void take_answers(std::span<const std::uint8_t> bytes);
+  std::optional<AnswerGroup> apply_answer(std::string_view answer, Clock::time_point now);
   void check_link();
   void handle_power_on();
   void step_scan();
@@ -75,6 +79,7 @@ class CatManager {
   Clock::time_point last_poll_;
   Clock::time_point last_scan_step_;
   std::size_t poll_index_ = 0;
+  PollLedger polls_{std::chrono::milliseconds(LINK_TIMEOUT_MS)};
   bool prev_power_on_ = false;
   bool state_changed_ = false;
   RxBuffer rx_buffer_;

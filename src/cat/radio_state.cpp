@@ -1,6 +1,7 @@
 #include "cat/radio_state.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace rigpanel::cat {
 namespace {
@@ -30,8 +31,7 @@ struct Apply {
     s.vfo_b_selected = 1;
     s.split = false;
   }
-  // The radio swaps the VFO contents; the mirror only follows which one is selected until polled.
-  void operator()(const command::SwapVfos&) const { s.vfo_b_selected = s.vfo_b_active() ? 0 : 1; }
+  void operator()(const command::SwapVfos&) const { swap_vfos(s); }
   void operator()(const command::CopyVfoAToB&) const {
     s.vfo_b_hz = s.vfo_a_hz;
     s.vfo_b_mode = s.vfo_a_mode;
@@ -76,6 +76,11 @@ struct Apply {
 };
 
 }  // namespace
+
+void swap_vfos(RadioState& state) {
+  std::swap(state.vfo_a_hz, state.vfo_b_hz);
+  std::swap(state.vfo_a_mode, state.vfo_b_mode);
+}
 
 void apply_command_to_state(RadioState& state, const CatCommand& command) {
   std::visit(Apply{state}, command.as_variant());

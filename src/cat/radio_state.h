@@ -70,6 +70,9 @@ struct RadioState {
 // Highest scan level index (S9).
 inline constexpr std::uint8_t MAX_SCAN_LEVEL = 8;
 
+// What the radio's "SV" does: the two VFOs exchange frequencies and modes; the selection stays.
+void swap_vfos(RadioState& state);
+
 // The optimistic update of the mirror for one command, made before its text is written.
 void apply_command_to_state(RadioState& state, const CatCommand& command);
 

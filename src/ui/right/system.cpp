@@ -61,8 +61,8 @@ void draw_vfo_group(const PanelFrame& pf, float width) {
   if (button("VFO B", choice_fill(selected == 1 && !split)) && selected != 1) pf.send(CatCommand::SelectVfoB{});
   ImGui::SameLine();
   if (button("A / B", BUTTON_IDLE)) {
-    // Shown swapped at once; the radio's next state confirms it.
-    state.vfo_b_selected = selected == 0 ? 1 : 0;
+    // Shown swapped at once, as the radio swaps; its next state confirms it.
+    cat::swap_vfos(state);
     pf.send(CatCommand::SwapVfos{});
   }
   ImGui::SameLine();

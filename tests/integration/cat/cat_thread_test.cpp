@@ -5,9 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "cat/poll_list.h"
 
 #include "support/cat/cat_thread_run.h"
 #include "support/cat/fake_radio.h"
@@ -31,6 +39,35 @@ class CatThreadTest : public ::testing::Test {
 
 bool logged(const std::vector<test::LogRecord>& log, const test::LogRecord& wanted) {
   return std::find(log.begin(), log.end(), wanted) != log.end();
+}
+
+// Where the radio received `text` at or after command number `from`.
+std::optional<std::size_t> received_at(const FakeRadio& radio, std::string_view text, std::size_t from) {
+  const std::vector<std::string> texts = radio.command_texts();
+  for (std::size_t i = from; i < texts.size(); ++i) {
+    if (texts[i] == text) return i;
+  }
+  return std::nullopt;
+}
+
+bool is_poll(std::string_view text) {
+  const auto& polls = manager::POLL_COMMANDS;
+  return std::find(polls.begin(), polls.end(), text) != polls.end();
+}
+
+// True once the radio has received `text` (from command number `from` on) and after it some poll,
+// or each poll of `polls` when they are named. A poll after a command means that the pass that wrote
+// the command has published its state.
+bool polled_after(const FakeRadio& radio, std::string_view text, std::size_t from,
+                  std::initializer_list<std::string_view> polls = {}) {
+  const auto command = received_at(radio, text, from);
+  if (!command) return false;
+  if (polls.size() == 0) {
+    const std::vector<std::string> texts = radio.command_texts();
+    return std::any_of(texts.begin() + static_cast<std::ptrdiff_t>(*command) + 1, texts.end(), is_poll);
+  }
+  return std::all_of(polls.begin(), polls.end(),
+                     [&](std::string_view poll) { return received_at(radio, poll, *command + 1).has_value(); });
 }
 
 RadioState failed_default() {
@@ -148,6 +185,85 @@ TEST_F(CatThreadTest, AHangUpEndsTheThreadWithTheFailureStateAndFreesThePort) {
   EXPECT_EQ(run.states().back().vfo_b_hz, 7074000u);  // the mirror, not a fresh default
   EXPECT_TRUE(logged(test::take_log(), {"ERROR", "CAT read error: Device disconnected"}));
   EXPECT_TRUE(pty.lock_is_free());
+}
+
+// The operator tunes notch after notch from what the panel last showed, as the dial does. The pass
+// that takes a notch reads the answer to the poll written before it, an "FA;" now and then.
+TEST_F(CatThreadTest, TuningStepsAreNotUndoneByAnswersToPollsWrittenBeforeThem) {
+  constexpr std::uint32_t START = 7000000;
+  constexpr std::uint32_t STEP = 1000;
+  constexpr std::uint32_t NOTCHES = 60;
+  FakeRadio radio;
+  radio.set_answer_ps(false);
+  radio.update([](test::RadioModel& m) { m.vfo_a_hz = START; });
+  PtyRadio pty(radio);
+  CatThreadRun run(pty.slave_path(), 15, 0, {});
+  run.set_stopper([&] { pty.hangup(); });
+  ASSERT_TRUE(run.wait_for_state([](const RadioState& s) { return s.vfo_a_hz == START; }, PATIENCE));
+  const std::size_t first_read = run.states().size() - 1;
+
+  for (std::uint32_t notch = 1; notch <= NOTCHES; ++notch) {
+    const std::uint32_t to = run.states().back().vfo_a_hz + STEP;
+    const std::size_t before = radio.command_texts().size();
+    ASSERT_FALSE(run.commands().try_send(CatCommand::SetVfoAFreq{to}));
+    const std::string text = fmt::format("FA{:09};", to);
+    ASSERT_TRUE(run.drain_until([&] { return polled_after(radio, text, before); }, PATIENCE)) << text;
+    EXPECT_EQ(run.states().back().vfo_a_hz, to) << "notch " << notch;
+  }
+
+  std::vector<std::string> tuned;
+  for (const std::string& text : radio.command_texts()) {
+    if (text.starts_with("FA") && text != "FA;") tuned.push_back(text);
+  }
+  std::vector<std::string> wanted;
+  for (std::uint32_t notch = 1; notch <= NOTCHES; ++notch) wanted.push_back(fmt::format("FA{:09};", START + notch * STEP));
+  EXPECT_EQ(tuned, wanted);
+  const auto& states = run.states();
+  EXPECT_TRUE(std::is_sorted(states.begin() + static_cast<std::ptrdiff_t>(first_read), states.end(),
+                             [](const RadioState& a, const RadioState& b) { return a.vfo_a_hz < b.vfo_a_hz; }))
+      << "a published state went back to an older frequency";
+  pty.hangup();
+  EXPECT_TRUE(run.wait_finished(PATIENCE));
+}
+
+// "SV;" exchanges the two VFOs' frequencies and modes and keeps the selection, so every state the
+// thread publishes pairs each frequency with the mode the radio gives it.
+TEST_F(CatThreadTest, ASwapShowsEachFrequencyWithItsOwnMode) {
+  FakeRadio radio;  // VFO A 14074000 USB, VFO B 7074000 LSB, VFO A selected
+  radio.set_answer_ps(false);
+  PtyRadio pty(radio);
+  CatThreadRun run(pty.slave_path(), 15, 0, {});
+  run.set_stopper([&] { pty.hangup(); });
+  const auto radios_pairing = [](const RadioState& s) {
+    const auto own = [](std::uint32_t hz, const std::string& mode) {
+      return (hz == 14074000 && mode == "USB") || (hz == 7074000 && mode == "LSB");
+    };
+    return own(s.vfo_a_hz, s.vfo_a_mode) && own(s.vfo_b_hz, s.vfo_b_mode) && s.vfo_a_hz != s.vfo_b_hz &&
+           s.vfo_b_selected == 0;
+  };
+  ASSERT_TRUE(run.wait_for_state(radios_pairing, PATIENCE));
+  const std::size_t first_read = static_cast<std::size_t>(
+      std::find_if(run.states().begin(), run.states().end(), radios_pairing) - run.states().begin());
+
+  // A few swaps, so they fall at different points of the poll round; each is confirmed by the polls.
+  for (int swap = 1; swap <= 3; ++swap) {
+    const std::size_t before = radio.command_texts().size();
+    ASSERT_FALSE(run.commands().try_send(CatCommand::SwapVfos{}));
+    ASSERT_TRUE(run.drain_until([&] { return polled_after(radio, "SV;", before, {"FA;", "FB;", "MD0;", "MD1;", "VS;"}); },
+                                PATIENCE));
+    const std::uint32_t a_hz = swap % 2 == 1 ? 7074000 : 14074000;
+    EXPECT_EQ(radio.model().vfo_a_hz, a_hz);
+    ASSERT_TRUE(run.wait_for_state([&](const RadioState& s) { return s.vfo_a_hz == a_hz; }, PATIENCE));
+  }
+  const auto& states = run.states();
+  for (std::size_t i = first_read; i < states.size(); ++i) {
+    EXPECT_TRUE(radios_pairing(states[i])) << "state " << i << ": A " << states[i].vfo_a_hz << " "
+                                           << states[i].vfo_a_mode << ", B " << states[i].vfo_b_hz << " "
+                                           << states[i].vfo_b_mode << ", B selected "
+                                           << int(states[i].vfo_b_selected);
+  }
+  pty.hangup();
+  EXPECT_TRUE(run.wait_finished(PATIENCE));
 }
 
 }  // namespace

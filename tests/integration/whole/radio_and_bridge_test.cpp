@@ -42,8 +42,8 @@ std::string rgb_text(rigpanel::ui::Color32 c) { return fmt::format("{},{},{}", c
 
 const std::string BLACK = "0,0,0";
 const std::string SELECTED = rgb_text(rigpanel::ui::CONTROL_SELECTED);
-const std::string IDLE = rgb_text(rigpanel::ui::BUTTON_IDLE);
 const std::string SWITCH_ON = rgb_text(rigpanel::ui::SWITCH_ON);
+const std::string CW = rgb_text(rigpanel::ui::MODE_CW);
 
 bool eventually(const std::function<bool()>& holds, std::chrono::seconds limit = LIMIT) {
   const auto until = std::chrono::steady_clock::now() + limit;
@@ -92,7 +92,10 @@ class RadioAndBridge : public ::testing::Test {
   void SetUp() override {
     ASSERT_FALSE(x_.display().empty()) << "Xvfb did not start";
     // Off until the operator switches it on.
-    radio_.update([](rigpanel::cat::test::RadioModel& m) { m.power_on = false; });
+    radio_.update([](rigpanel::cat::test::RadioModel& m) {
+      m.power_on = false;
+      m.mode_b = '3';  // CW-U, whose badge colour differs from VFO A's USB
+    });
     // The program loads the bridge library by its bare name.
     fs::create_directories(libs_.path() / "lib");
     fs::create_symlink(RIGPANEL_FAKE_FT4222_LIBRARY, libs_.path() / "lib" / "libft4222.so");
@@ -108,8 +111,8 @@ class RadioAndBridge : public ::testing::Test {
     rigpanel::settings::DeserializeResult settings = rigpanel::settings::AppSettings::deserialize(config);
     ASSERT_TRUE(settings) << settings.error().message;
     settings_ = settings.value();
-    layout_ = probe_layout(settings_, {"POWER", "status", "40m", "VFO A", "VFO B", "A / B", "scope_waterfall"});
-    ASSERT_EQ(layout_.size(), 7u);
+    layout_ = probe_layout(settings_, {"POWER", "status", "40m", "VFO A", "VFO B", "A / B", "vfo_a_label", "scope_waterfall"});
+    ASSERT_EQ(layout_.size(), 8u);
   }
 
   const std::string& display() const { return x_.display(); }
@@ -201,11 +204,13 @@ TEST_F(RadioAndBridge, ThePanelDrivesTheRadioShowsTheBridgeAndOutlivesTheLink) {
   shot = shot_when(program, *window, cat_error);
   EXPECT_GT(share(shot, "status", SWITCH_ON), 0.5);
   EXPECT_GT(1.0 - share(shot, "status", SWITCH_ON), 0.02);  // with its text on it
+  // "A / B" swaps the VFOs at once: VFO A, still selected, now shows VFO B's CW in its badge.
+  EXPECT_LT(share(shot, "vfo_a_label", CW), 0.05);
   click_on(*window, "A / B");
-  const auto swapped = [&](const fs::path& p) { return share(p, "VFO B", SELECTED) > 0.5; };
+  const auto swapped = [&](const fs::path& p) { return share(p, "vfo_a_label", CW) > 0.2; };
   shot = shot_when(program, *window, swapped);
-  EXPECT_GT(share(shot, "VFO B", SELECTED), 0.5);
-  EXPECT_GT(share(shot, "VFO A", IDLE), 0.5);
+  EXPECT_GT(share(shot, "vfo_a_label", CW), 0.2);
+  EXPECT_GT(share(shot, "VFO A", SELECTED), 0.5);
 
   ASSERT_TRUE(send_wm_delete(display(), *window));
   EXPECT_EQ(program.wait_exit(LIMIT), 0);

@@ -42,6 +42,16 @@ bool CatThreadRun::wait_finished(milliseconds timeout) {
   return finished_;
 }
 
+bool CatThreadRun::drain_until(const std::function<bool()>& done, milliseconds timeout) {
+  const auto give_up = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    drain();
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() >= give_up) return false;
+    std::this_thread::sleep_for(milliseconds(1));
+  }
+}
+
 std::optional<RadioState> CatThreadRun::wait_for_state(const std::function<bool(const RadioState&)>& wanted,
                                                        milliseconds timeout) {
   const auto give_up = std::chrono::steady_clock::now() + timeout;

@@ -193,6 +193,49 @@ TEST_F(CatManagerTest, AMeterAnswerInAHeldPassPublishesTheHeldValueToo) {
   EXPECT_EQ(published[0].s_meter_raw, 50);
 }
 
+// Passes until `poll` is the last text written.
+void pass_until_polled(ManagerHarness& h, std::string_view poll) {
+  for (int pass = 0; pass < 200 && (h.written().empty() || h.written().back() != poll); ++pass) h.pass();
+  ASSERT_EQ(h.written().back(), poll);
+}
+
+TEST_F(CatManagerTest, AnAnswerChangesTheMirrorUnlessItsPollCameBeforeACommandOfItsGroup) {
+  struct Case {
+    bool polled_after_command;  // whether "AG0;" is written after the command or before it
+    CatCommand command;
+    std::uint8_t af_gain;  // what the mirror holds after the radio's "AG0200;"
+  };
+  for (const Case& c : {Case{true, CatCommand::SetAfGain{10}, 200}, Case{false, CatCommand::SetAfGain{10}, 10},
+                        Case{false, CatCommand::SetVfoAFreq{7000000}, 200}}) {
+    ManagerHarness h;
+    h.radio.set_muted(true);
+    // "AC;" comes just before "AG0;" in the round.
+    pass_until_polled(h, c.polled_after_command ? "AC;" : "AG0;");
+    h.send(c.command);
+    h.pass();
+    if (c.polled_after_command) pass_until_polled(h, "AG0;");
+    h.radio.inject(h.at_ms(h.now_ms() + 5), "AG0200;");
+    h.drain();
+    const auto published = h.pass();
+    EXPECT_EQ(h.manager->mirror().af_gain, c.af_gain) << c.polled_after_command << " " << c.command;
+    EXPECT_FALSE(h.manager->mirror().link_error);
+    // Inside the hold-off the answer does not publish by itself.
+    EXPECT_EQ(published.size(), c.command.answer_group() == AnswerGroup::Level ? 0u : 1u);
+  }
+}
+
+TEST_F(CatManagerTest, AScanStepIsNotUndoneByTheAnswerToAnEarlierFrequencyPoll) {
+  ManagerHarness h;
+  h.radio.set_muted(true);
+  pass_until_polled(h, "FA;");
+  h.send(CatCommand::ScanUp{100});
+  h.pass();
+  ASSERT_EQ(h.manager->mirror().vfo_a_hz, 14074100u);
+  h.radio.inject(h.at_ms(h.now_ms() + 5), "FA014074000;");
+  h.pass();
+  EXPECT_EQ(h.manager->mirror().vfo_a_hz, 14074100u);
+}
+
 TEST_F(CatManagerTest, AnswersSplitAcrossReadsAreJoined) {
   ManagerHarness h;
   h.radio.set_muted(true);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace rigpanel::cat {
 namespace {
 
@@ -97,15 +99,18 @@ TEST(ApplyCommand, VfoSelectionSwapAndCopy) {
   EXPECT_EQ(s.vfo_b_selected, 0);
   EXPECT_FALSE(s.split);
 
+  // The radio's "SV" exchanges the VFOs' frequencies and modes and keeps the selection.
   s.vfo_a_hz = 7000000;
   s.vfo_a_mode = "LSB";
   apply_command_to_state(s, CatCommand::SwapVfos{});
-  EXPECT_EQ(s.vfo_b_selected, 1);
-  EXPECT_EQ(s.vfo_a_hz, 7000000u) << "frequencies stay until the radio answers";
-  EXPECT_EQ(s.vfo_b_hz, 14074000u);
+  EXPECT_EQ(s.vfo_b_selected, 0);
+  EXPECT_EQ(std::tie(s.vfo_a_hz, s.vfo_a_mode, s.vfo_b_hz, s.vfo_b_mode),
+            std::make_tuple(14074000u, "USB", 7000000u, "LSB"));
   s.vfo_b_selected = 7;
   apply_command_to_state(s, CatCommand::SwapVfos{});
-  EXPECT_EQ(s.vfo_b_selected, 0);
+  EXPECT_EQ(s.vfo_b_selected, 7);
+  EXPECT_EQ(std::tie(s.vfo_a_hz, s.vfo_a_mode, s.vfo_b_hz, s.vfo_b_mode),
+            std::make_tuple(7000000u, "LSB", 14074000u, "USB"));
 
   apply_command_to_state(s, CatCommand::CopyVfoAToB{});
   EXPECT_EQ(s.vfo_b_hz, 7000000u);

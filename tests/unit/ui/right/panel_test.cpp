@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "modes/modes.h"
@@ -102,8 +104,13 @@ TEST_F(RightPanelTest, VfoButtons) {
   EXPECT_TRUE(sent().empty());
   click("VFO B");
   EXPECT_EQ(sent(), (Commands{CatCommand::SelectVfoB{}}));
+  // Shown swapped at once, as the radio swaps: frequencies and modes change places, the selection stays.
+  state.vfo_b_hz = 7074000;
+  state.vfo_b_mode = "LSB";
   click("A / B");
-  EXPECT_EQ(state.vfo_b_selected, 1);  // shown swapped at once
+  EXPECT_EQ(state.vfo_b_selected, 0);
+  EXPECT_EQ(std::make_tuple(state.vfo_a_hz, state.vfo_a_mode, state.vfo_b_hz, state.vfo_b_mode),
+            std::make_tuple(7074000u, std::string("LSB"), 14074000u, std::string("USB")));
   EXPECT_EQ(sent(), (Commands{CatCommand::SwapVfos{}}));
   click("A > B");
   click("SPLIT");
