@@ -87,7 +87,7 @@ class Session {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // no window geometry is kept between runs
     io.LogFilename = nullptr;
-    enable_keyboard_navigation(io);
+    enable_keyboard_navigation(imgui_);
     ImGui::StyleColorsDark();
     imgui_sdl_ = ImGui_ImplSDL2_InitForOpenGL(window_, gl_);
     if (!imgui_sdl_) return std::string("cannot attach the GUI to the window");

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ui/widgets/controls.h"
+#include "ui/widgets/keyboard_focus.h"
 #include "ui/widgets/layout.h"
 
 namespace rigpanel::ui {
@@ -83,15 +84,22 @@ LevelChange draw_level_row(const char* label, std::uint8_t& value, std::uint8_t 
   const bool hovered = ImGui::IsItemHovered();
   const bool active = ImGui::IsItemActive();
   const bool deactivated = ImGui::IsItemDeactivated();
+  const KeyHold keys = key_hold();
   note_item(item_name(label));
 
   // A press is a drag once the pointer has moved past ImGui's drag threshold; a click without
-  // one changes nothing.
+  // one changes nothing. Held by the keys, the slider is a drag once the arrows have moved it.
   const ImGuiIO& io = ImGui::GetIO();
   const bool travelled = io.MouseDragMaxDistanceSqr[0] >= io.MouseDragThreshold * io.MouseDragThreshold;
+  const bool pointer_held_before = io.MouseDownDurationPrev[0] >= 0.0f;
   LevelChange result = LevelChange::None;
-  if (active && ImGui::IsMouseDragging(ImGuiMouseButton_Left)) result = LevelChange::Dragging;
-  if (deactivated && travelled) result = LevelChange::Committed;
+  if ((active && ImGui::IsMouseDragging(ImGuiMouseButton_Left)) || keys.moved) result = LevelChange::Dragging;
+  // The drag distance stays from the last press, so it commits only the pointer's own hold.
+  if (deactivated && pointer_held_before && travelled) result = LevelChange::Committed;
+  if (keys.ended) {
+    copy = value;  // a press on the slider itself has already moved the copy to the pointer
+    result = LevelChange::Committed;
+  }
   if (hovered && (input.snapshot.wheel_y > 0.0f || input.snapshot.wheel_y < 0.0f)) {
     copy = level_wheel_step(copy, input.snapshot.wheel_y, min, hi);
     result = LevelChange::Committed;

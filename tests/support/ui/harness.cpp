@@ -48,7 +48,7 @@ UiHarness::UiHarness(ImVec2 display, FontAtlas atlas) : context_(nullptr), displ
   ImGui::GetIO().IniFilename = nullptr;
   ImGui::GetIO().LogFilename = nullptr;
   for (int k = 0; k < ImGuiKey_COUNT; ++k) ImGui::GetIO().KeyMap[k] = k;
-  enable_keyboard_navigation(ImGui::GetIO());  // as the shell does
+  enable_keyboard_navigation(context_);  // as the shell does
   // Lines as geometry with a transparent fringe, as the translucent ones always are, so that
   // painted_bounds finds their edges; a textured line paints the same shape from a wider quad.
   ImGui::GetStyle().AntiAliasedLinesUseTex = false;

@@ -176,6 +176,55 @@ TEST_F(LevelRowTest, ClickWithoutDragChangesNothing) {
   EXPECT_EQ(results[results.size() - 2], LevelChange::None);
 }
 
+// Space holds a slider reached by the keys; the arrows move it as a drag moves it, and the end of
+// the hold commits what they set. A hold they never moved reports nothing, as a click without a drag,
+// also after a drag, whose distance ImGui keeps until the next press.
+TEST_F(LevelRowTest, KeysHoldTheSliderAndCommitWhereTheArrowsLeftIt) {
+  h.drag(at(0.3f), at(0.4f), 2, body);
+  value = 100;
+  ASSERT_TRUE(h.focus_by_keys("AF", body));
+  results.clear();
+  h.tap_key(ImGuiKey_Space, body);
+  h.frames(3, body);
+  h.tap_key(ImGuiKey_Space, body);
+  EXPECT_EQ(results, std::vector<LevelChange>(7, LevelChange::None));
+  EXPECT_EQ(value, 100);
+
+  h.tap_key(ImGuiKey_Space, body);
+  results.clear();
+  h.tap_key(ImGuiKey_RightArrow, body);
+  h.frame(body);  // the keys rest: still a drag
+  EXPECT_EQ(results, std::vector<LevelChange>(3, LevelChange::Dragging));
+  const std::uint8_t moved = value;
+  EXPECT_GT(moved, 100);
+  h.press_key(ImGuiKey_Space);
+  h.frame(body);
+  EXPECT_EQ(last, LevelChange::Committed);
+  EXPECT_EQ(value, moved);
+  h.release_key(ImGuiKey_Space);
+  h.frame(body);
+  EXPECT_EQ(last, LevelChange::None);
+}
+
+// A press on the slider itself ends the keys' hold with their value; the press is then the
+// pointer's own, and a click without a drag changes nothing.
+TEST_F(LevelRowTest, APressOnTheHeldSliderCommitsTheKeysValueFirst) {
+  ASSERT_TRUE(h.focus_by_keys("AF", body));
+  h.tap_key(ImGuiKey_Space, body);
+  h.tap_key(ImGuiKey_LeftArrow, body);
+  const std::uint8_t moved = value;
+  EXPECT_LT(moved, 100);
+  h.move_to(at(0.9f));
+  h.press();
+  h.frame(body);
+  EXPECT_EQ(last, LevelChange::Committed);
+  EXPECT_EQ(value, moved);
+  h.release();
+  h.frame(body);
+  EXPECT_EQ(last, LevelChange::None);
+  EXPECT_EQ(value, moved);
+}
+
 // The pattern the panels follow: the caller turns a committed level into a command on the real channel.
 TEST_F(LevelRowTest, CommitReachesTheCommandChannel) {
   test::CommandChannel channel = test::make_command_channel();
