@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the country lookup as a callsign (against a small real cty.db with
-// wildcard prefixes and exact calls), and to the text rules around it: the country file reader,
-// the LAST QSO text and the number readers. Results must keep their documented shapes.
+// wildcard prefixes and exact calls), and to the text rules around it: the split of portable calls,
+// the country file reader, the LAST QSO text and the number readers. Results must keep their
+// documented shapes.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "logbook/country_lookup.h"
 #include "logbook/cty_dat.h"
 #include "logbook/log_text.h"
+#include "logbook/portable_call.h"
 
 namespace {
 
@@ -56,6 +58,20 @@ void check_country(std::string_view key) {
   if (!info.empty() && info != "Spain (EU / 1)" && info != "Canary Islands (AF / 0)" &&
       info != "Asiatic Russia (AS / 7)" && info != "Asiatic Russia (EU / 10.5)") {
     std::abort();
+  }
+}
+
+// Every part is a piece of the call between slashes; the home call is the longest of them.
+void check_portable_call(std::string_view call) {
+  const PortableCall split = split_portable_call(call);
+  if (split.no_country && (!split.home.empty() || !split.prefixes.empty())) std::abort();
+  if ((split.home.empty() && !split.prefixes.empty()) || split.prefixes.size() > MAX_PREFIXES) std::abort();
+  if (call.find('/') == std::string_view::npos && !split.no_country && split.home != call) std::abort();
+  for (const std::string_view part : split.prefixes) {
+    if (part.empty() || part.find('/') != std::string_view::npos || part.size() > split.home.size() ||
+        part.data() < call.data() || part.data() + part.size() > call.data() + call.size()) {
+      std::abort();
+    }
   }
 }
 
@@ -107,6 +123,7 @@ void check_cty_dat(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   check_country(input);
+  check_portable_call(input);
   check_last_qso(input);
   check_numbers(input);
   check_cty_dat(input);

@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 
 #include "app/logging.h"
+#include "logbook/portable_call.h"
 #include "logbook/sqlite_settings.h"
 
 namespace rigpanel::logbook {
@@ -126,12 +127,34 @@ std::string lookup_country(std::string_view key, const std::filesystem::path& db
       warn_unusable(path, e.what());
       return {};
     }
-    const std::string bound(key);
-    if (std::optional<std::string> exact = lookup_exact_call(*connection, bound)) {
+    // The country list names some portable calls whole ("W1AW/KG4"), so the call as typed comes
+    // first.
+    if (std::optional<std::string> exact = lookup_exact_call(*connection, std::string(key))) {
       return std::move(*exact);
     }
-    query->bind(1, bound);
-    return read_country_row(*query).value_or(std::string());
+    const PortableCall call = split_portable_call(key);
+    if (call.no_country) {
+      return {};
+    }
+    auto by_prefix = [&](std::string_view part) {
+      query->reset();
+      query->bind(1, std::string(part));
+      return read_country_row(*query);
+    };
+    for (const std::string_view prefix : call.prefixes) {
+      if (std::optional<std::string> info = by_prefix(prefix)) {
+        return std::move(*info);
+      }
+    }
+    if (call.home.empty()) {
+      return {};
+    }
+    if (call.home != key) {
+      if (std::optional<std::string> exact = lookup_exact_call(*connection, std::string(call.home))) {
+        return std::move(*exact);
+      }
+    }
+    return by_prefix(call.home).value_or(std::string());
   } catch (const std::exception&) {
     return {};
   }

@@ -20,8 +20,10 @@ std::string format_country_info(std::string_view country, std::string_view conti
                                 double time_offset);
 
 // The country text of the longest stored prefix that key starts with, or empty: for an empty key,
-// a missing or unreadable database, no match or an unusable row. The database is opened for this
-// lookup only.
+// a missing or unreadable database, no match or an unusable row. A call with "/" is looked up by
+// the part that names where it is worked from (split_portable_call): the first of its prefixes that
+// the list knows, else the home call; "/MM" and "/AM" give no country. A whole call the list names
+// (exact_calls) wins over any prefix. The database is opened for this lookup only.
 std::string lookup_country(std::string_view key, const std::filesystem::path& db);
 
 }  // namespace rigpanel::logbook

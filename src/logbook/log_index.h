@@ -29,7 +29,8 @@ namespace rigpanel::logbook {
 // NUL. Numbers compare by their exact decimal value, never through floating point, so "7", "07"
 // and "7.0" are equal. band sorts by the band's frequency: a text equal, ASCII letters aside, to a
 // name of ADIF_BANDS. Ascending, these columns hold NULL first, then the numbers (or bands), then
-// the other texts by their bytes, then blobs; DESC reverses all of it. Equal values come by id.
+// the other texts by their bytes, then blobs; DESC reverses all of it. Equal values come by id. A
+// NULL is listed as empty text but keeps its place before every text, the empty one too.
 std::string sort_order_sql(std::string_view column, bool ascending);
 
 class LogIndex {
@@ -52,8 +53,8 @@ class LogIndex {
   std::optional<std::vector<std::uint32_t>> find(std::string_view search, std::string_view column,
                                                  bool ascending);
 
-  // The row at a position as the list shows it; nullopt when the list leaves it out (NULL or a blob
-  // in one of the eleven text columns, a blob country).
+  // The row at a position as the list shows it, a NULL text read as empty; nullopt when the list
+  // leaves it out (a blob in any column).
   [[nodiscard]] std::optional<QsoRecord> record(std::uint32_t row) const;
 
   [[nodiscard]] std::size_t size() const { return ids_.size(); }

@@ -29,7 +29,9 @@ constexpr const char* SEARCH_CLAUSE =
 // The operator's "%" and "_" stay wildcards: the search is meant to be a LIKE pattern.
 std::string search_pattern(std::string_view search) { return fmt::format("%{}%", search); }
 
-// The eleven text columns must hold text and id an integer; country may also be NULL.
+// id must be an integer. A NULL in a text column reads as empty text, as the exports read it, so a
+// row another program wrote without a name is listed like any other; a number or a blob there
+// leaves the row out. country stays absent for NULL.
 std::optional<QsoRecord> read_record(const SQLite::Statement& row) {
   if (!row.getColumn(0).isInteger()) {
     return std::nullopt;
@@ -42,10 +44,11 @@ std::optional<QsoRecord> read_record(const SQLite::Statement& row) {
   int index = 1;
   for (std::string* text : texts) {
     const SQLite::Column column = row.getColumn(index++);
-    if (!column.isText()) {
+    if (column.isText()) {
+      *text = column.getString();
+    } else if (!column.isNull()) {
       return std::nullopt;
     }
-    *text = column.getString();
   }
   const SQLite::Column country = row.getColumn(index);
   if (country.isText()) {

@@ -47,8 +47,9 @@ class LogStore {
   // Rows matching the search text (every searched column, LIKE "%search%"); 0 on failure.
   std::uint64_t count_qsos(std::string_view search);
 
-  // At most LOG_PAGE_SIZE rows from offset on, sorted by the column of sort_label; unreadable rows
-  // are left out, and a failure gives the rows read so far (none when the log cannot be read).
+  // At most LOG_PAGE_SIZE rows from offset on, sorted by the column of sort_label; a NULL text reads
+  // as empty, rows holding a blob (or a number in a text column) are left out, and a failure gives
+  // the rows read so far (none when the log cannot be read).
   std::vector<QsoRecord> load_page(std::string_view search, std::string_view sort_label,
                                    bool ascending, std::uint64_t offset);
 

@@ -67,6 +67,33 @@ TEST_F(CountryLookupTest, ExactCallsMatchWholeCallsOnly) {
   EXPECT_EQ(lookup_country("N0BAD", db_), "");  // an unusable exact row is not papered over
 }
 
+// A call with "/" is looked up by the part it is worked from; /MM and /AM are in no country.
+TEST_F(CountryLookupTest, PortableCallsTakeTheCountryOfTheirPrefix) {
+  exec_sql(db_,
+           "CREATE TABLE exact_calls (entity_id INTEGER, call TEXT COLLATE NOCASE);"
+           "INSERT INTO exact_calls VALUES (4, 'N1XYZ'), (3, 'N1XYZ/G')");
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"N1ABC/EA", "Spain (EU / -1)"},
+      {"EA/N1ABC", "Spain (EU / -1)"},
+      {"ea4xyz/n0", "Zero Land (NA / 5.5)"},
+      {"N1ABC/VK2", "Wild (OC / 1)"},         // a wildcard prefix matches a part as it does a call
+      {"EA4XYZ/XX9", "Spain (EU / -1)"},      // a part the list does not know: the home call
+      {"N0CALL/P", "Zero Land (NA / 5.5)"},
+      {"N0CALL/G", "Greenwich (EU / 0)"},
+      {"N0CALL/MM", ""},
+      {"N0CALL/AM", ""},
+      {"N1XYZ/P", "Greenwich (EU / 0)"},      // the home call may be named whole
+      {"N1XYZ/G", "Spain (EU / -1)"},         // and so may the call as typed
+      {"N1ABC/ZS", ""},                       // a known prefix with an unusable row
+      {"/", ""},
+      {"//P", ""},
+      {"N0CALL/", "Zero Land (NA / 5.5)"},
+  };
+  for (const auto& [key, info] : cases) {
+    EXPECT_EQ(lookup_country(key, db_), info) << key;
+  }
+}
+
 TEST_F(CountryLookupTest, MissingOrUnusableDatabasesGiveEmptyText) {
   const std::filesystem::path missing = dir_ / "missing.db";
   EXPECT_EQ(lookup_country("N0CALL", missing), "");
@@ -212,6 +239,27 @@ TEST(CountryLookupBuilt, KnowsCommonCallsWithTheirUtcOffsets) {
       {"VE3ABC", "Canada (NA / -5)"},
       {"G4ABC", "England (EU / 0)"},
       {"VU2ABC", "India (AS / 5.5)"},
+  };
+  for (const auto& [key, info] : cases) {
+    EXPECT_EQ(lookup_country(key, db), info) << key;
+  }
+}
+
+TEST(CountryLookupBuilt, PortableCallsGetTheCountryTheyAreWorkedFrom) {
+  const std::filesystem::path db = RIGPANEL_CTY_DB;
+  ASSERT_TRUE(std::filesystem::is_regular_file(db)) << db;
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"W1AW/KH6", "Hawaii (OC / -10)"},
+      {"KH6/W1AW", "Hawaii (OC / -10)"},
+      {"VE3ABC/W4", "United States of America (NA / -5)"},
+      {"EA8/DL1ABC", "Canary Islands (AF / 0)"},
+      {"DL/G3ABC", "Fed. Rep. of Germany (EU / 1)"},
+      {"DL/G3ABC/P", "Fed. Rep. of Germany (EU / 1)"},
+      {"G3ABC/P", "England (EU / 0)"},
+      {"DL1ABC/QRP", "Fed. Rep. of Germany (EU / 1)"},
+      {"DL1ABC/M", "Fed. Rep. of Germany (EU / 1)"},  // M alone is England's prefix
+      {"DL1ABC/MM", ""},
+      {"JA1ABC", "Japan (AS / 9)"},
   };
   for (const auto& [key, info] : cases) {
     EXPECT_EQ(lookup_country(key, db), info) << key;

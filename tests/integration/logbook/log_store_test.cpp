@@ -308,10 +308,11 @@ TEST_F(LogStoreTest, RowsOfOtherToolsShowWhenReadable) {
            "('A4', 'SSB', '20240101', '1200', '', '', '', X'00', '', '', '', ''),"     // blob
            "('A5', 'SSB', '20240101', '1200', '', '', '', '', '', '', '', '')");
   const std::vector<QsoRecord> page = store().load_page("", "ID", true, 0);
-  EXPECT_EQ(ids(page), (std::vector<std::int64_t>{1, 3, 5}));
+  EXPECT_EQ(ids(page), (std::vector<std::int64_t>{1, 2, 3, 5}));
   EXPECT_EQ(page[0].country, std::nullopt);
-  EXPECT_EQ(page[1].freq, "14074000");  // the column's text affinity stored the number as text
-  EXPECT_EQ(page[2].country, "");
+  EXPECT_EQ(page[1].name, "");  // NULL reads as empty text
+  EXPECT_EQ(page[2].freq, "14074000");  // the column's text affinity stored the number as text
+  EXPECT_EQ(page[3].country, "");
   EXPECT_EQ(store().count_qsos(""), 5U);
 }
 
@@ -373,8 +374,8 @@ TEST_F(LogStoreTest, ViewClampsThePageAndFollowsEveryChange) {
   EXPECT_GT(store().data_version(), version);
   view = store().view("", "CALL", true, 0);
   EXPECT_EQ(view.total, 3U);
-  // DD4D has NULL texts: counted, not listed.
-  EXPECT_EQ(ids(view.records), (std::vector<std::int64_t>{2, 3}));
+  // DD4D's NULL texts read as empty: counted and listed.
+  EXPECT_EQ(ids(view.records), (std::vector<std::int64_t>{2, 3, 4}));
   EXPECT_EQ(store().view("BB", "ID", true, 0).total, 1U);
   EXPECT_EQ(store().view("zzz", "ID", true, 3).records.size(), 0U);
 }

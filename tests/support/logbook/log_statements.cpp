@@ -46,10 +46,9 @@ std::vector<std::int64_t> listed_ids(const std::filesystem::path& file, const st
   std::vector<std::int64_t> out;
   while (query.executeStep()) {
     bool readable = query.getColumn(0).isInteger();
-    for (int c = 1; c <= 11; ++c) {
-      readable = readable && query.getColumn(c).isText();
+    for (int c = 1; c <= 12; ++c) {
+      readable = readable && (query.getColumn(c).isText() || query.getColumn(c).isNull());
     }
-    readable = readable && (query.getColumn(12).isText() || query.getColumn(12).isNull());
     if (readable) {
       out.push_back(query.getColumn(0).getInt64());
     }

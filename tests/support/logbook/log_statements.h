@@ -19,8 +19,8 @@ struct Limit {
 };
 
 // The ids of the list statement ordered by sort_order_sql of column, through
-// LIMIT/OFFSET when given, keeping the rows the list shows: an integer id, text in the eleven text
-// columns, a text or NULL country.
+// LIMIT/OFFSET when given, keeping the rows the list shows: an integer id and text or NULL in every
+// other column.
 std::vector<std::int64_t> listed_ids(const std::filesystem::path& file, const std::string& search,
                                      std::string_view column, bool ascending, std::optional<Limit> limit);
 

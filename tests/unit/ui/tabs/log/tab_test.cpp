@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "logbook/cty_dat.h"
 #include "support/cat/log_capture.h"
 #include "support/temp_dir.h"
 #include "support/ui/harness.h"
@@ -130,6 +131,24 @@ TEST_F(LogTabTest, SaveStoresTheContactAndShowsItInTheSameFrame) {
   EXPECT_EQ(tab.form.call, "");
   EXPECT_EQ(tab.form.freq, "");
   EXPECT_EQ(tab.form.form_message, "");  // the earlier complaint no longer holds
+}
+
+TEST_F(LogTabTest, APortableCallIsSavedWithTheCountryItIsWorkedFrom) {
+  std::string error;
+  const std::optional<logbook::CtyData> data = logbook::parse_cty_dat(
+      "United States: 05: 08: NA: 37.60: 91.87: 5.0: K:\n    K,W;\n"
+      "Hawaii: 31: 61: OC: 21.12: 157.48: 10.0: KH6:\n    KH6;\n",
+      error);
+  ASSERT_TRUE(data) << error;
+  tab.country_db = dir.path() / "cty.db";
+  ASSERT_TRUE(logbook::write_cty_db(*data, tab.country_db, error)) << error;
+  click("NEW");
+  h.frames(2, body);
+  h.type("w1aw/kh6");
+  h.frames(2, body);
+  EXPECT_EQ(tab.form.country_info, "Hawaii (OC / -10)");
+  click("SAVE");
+  EXPECT_EQ(query_text(db(), "SELECT call || '|' || country FROM log"), "W1AW/KH6|Hawaii");
 }
 
 TEST_F(LogTabTest, FailedSaveKeepsTheFormAndLosesNothingStored) {
