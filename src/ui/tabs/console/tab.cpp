@@ -1,8 +1,11 @@
 #include "ui/tabs/console/tab.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 
 #include "ui/tabs/console/style.h"
 #include "ui/widgets/fonts.h"
@@ -62,6 +65,38 @@ void sync_tops(ConsoleView& view, float spacing) {
   view.tops_dirty = false;
 }
 
+float content_height(const ConsoleView& view, float spacing) {
+  return view.heights.empty() ? 0.0f : view.tops.back() - spacing;
+}
+
+// New lines go in at the top and the oldest leave at the bottom, while the scroll offset counts from
+// the top. Before the area begins, its offset moves down by the height of the new rows, so the rows
+// in view stay where they are; at the top the newest lines show as they come. At the end the moved
+// offset passes the end by what the cap dropped, and ImGui's clamp keeps it at the end; when none of
+// the old rows is left, the nearest to them is the oldest held, at the end too. The new lines are
+// measured at the last frame's width; the area remeasures if the width changed.
+void keep_in_view(ConsoleView& view, const std::deque<std::string>& lines, std::uint64_t appended,
+                  float font_step, float spacing) {
+  ImGuiWindow* area = view.area_id != 0 ? ImGui::FindWindowByID(view.area_id) : nullptr;
+  if (area == nullptr) return;
+  const std::uint64_t fresh = appended - view.seen;
+  sync_heights(view, lines, appended, view.wrap_width, ImGui::GetFont(), font_step);
+  sync_tops(view, spacing);
+  // The new height now, or ImGui would clamp the offset to last frame's.
+  ImGui::SetNextWindowContentSize(ImVec2(0.0f, content_height(view, spacing)));
+
+  // At the top (also when everything fits) nothing moves.
+  const std::size_t above = static_cast<std::size_t>(std::min<std::uint64_t>(fresh, view.heights.size()));
+  const float shift = view.scroll > 0.0f ? view.tops[above] : 0.0f;
+  if (shift == 0.0f) return;
+  view.scroll += shift;
+  if (area->ScrollTarget.y < FLT_MAX) {
+    area->ScrollTarget.y += shift;  // a wheel turn since last frame, made on the rows as they were
+  } else {
+    ImGui::SetNextWindowScroll(ImVec2(-1.0f, view.scroll));
+  }
+}
+
 // Ctrl+C while the console has focus copies the selected line, if it is still held.
 void copy_selection(const ConsoleView& view, const std::deque<std::string>& lines, std::uint64_t first_sequence) {
   if (!view.selected || *view.selected < first_sequence || *view.selected - first_sequence >= lines.size()) return;
@@ -103,14 +138,21 @@ RowRange visible_rows(const ConsoleView& view, float top, float bottom) {
 
 void draw_console_tab(ConsoleView& view, const std::deque<std::string>& lines, std::uint64_t appended,
                       const Fonts* fonts) {
-  ImGui::BeginChild("##console", ImVec2(0.0f, 0.0f), false, ImGuiWindowFlags_None);
+  // The font goes on before the area begins: keep_in_view measures the new lines with it.
   ImFont* mono = fonts ? fonts->get(FontFamily::Monospace, BODY_TEXT_SIZE) : nullptr;
   if (mono) ImGui::PushFont(mono);
+  const float font_step = fonts ? fonts->scale_step() : 0.0f;
+  const float spacing = ImGui::GetStyle().ItemSpacing.y;
+  keep_in_view(view, lines, appended, font_step, spacing);
+  ImGui::BeginChild("##console", ImVec2(0.0f, 0.0f), false, ImGuiWindowFlags_None);
   ImGui::PushTextWrapPos(0.0f);
+  view.area_id = ImGui::GetCurrentWindow()->ID;
+  // ImGui keeps whole pixels; the view keeps its fraction unless the operator scrolled or the area clamped.
+  if (ImGui::GetScrollY() != std::floor(view.scroll)) view.scroll = ImGui::GetScrollY();
 
   const float wrap_width = std::max(ImGui::GetContentRegionAvail().x, 1.0f);
-  sync_heights(view, lines, appended, wrap_width, ImGui::GetFont(), fonts ? fonts->scale_step() : 0.0f);
-  sync_tops(view, ImGui::GetStyle().ItemSpacing.y);
+  sync_heights(view, lines, appended, wrap_width, ImGui::GetFont(), font_step);
+  sync_tops(view, spacing);
 
   const std::size_t n = lines.size();
   if (n > 0) {
@@ -138,13 +180,13 @@ void draw_console_tab(ConsoleView& view, const std::deque<std::string>& lines, s
     }
     copy_selection(view, lines, first_sequence);
     // Extend the scroll range to the full history.
-    ImGui::SetCursorPosY(origin + view.tops[n] - ImGui::GetStyle().ItemSpacing.y);
+    ImGui::SetCursorPosY(origin + content_height(view, spacing));
     ImGui::Dummy(ImVec2(0.0f, 0.0f));
   }
 
   ImGui::PopTextWrapPos();
-  if (mono) ImGui::PopFont();
   ImGui::EndChild();
+  if (mono) ImGui::PopFont();
 }
 
 }  // namespace rigpanel::ui::tabs::console

@@ -4,7 +4,8 @@
 // The tab draws newest first, wrapped at the area's width. ImGui labels cannot be selected, so a
 // click selects a whole line (highlighted) and Ctrl+C copies it to the clipboard. Only the lines that fall inside the
 // visible part are laid out: the wrapped height of every line is measured once (again only when the
-// width or the font changes), so a frame costs the same with 10 lines held as with 1000.
+// width or the font changes), so a frame costs the same with 10 lines held as with 1000. Lines that
+// arrive or leave do not move the lines in view, except at the top, where the newest show as they come.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -43,6 +44,8 @@ struct ConsoleView {
   std::vector<float> tops;       // top of each drawn row, newest first, plus the total at the end
   bool tops_dirty = true;
   std::optional<std::uint64_t> selected;  // sequence number of the selected line (0 = first line ever)
+  unsigned int area_id = 0;  // the ImGuiID of the scroll area, found again before it begins
+  float scroll = 0.0f;       // its scroll offset, unrounded (ImGui keeps whole pixels)
 };
 
 struct RowRange {
