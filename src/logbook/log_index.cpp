@@ -379,18 +379,14 @@ std::optional<std::vector<std::uint32_t>> LogIndex::find(std::string_view search
   return out;
 }
 
-std::optional<QsoRecord> LogIndex::record(std::uint32_t row) const {
-  for (std::size_t c = 0; c < CELLS; ++c) {
-    if (kind(row, c) == Kind::Blob) return std::nullopt;
-  }
-  const Kind country = kind(row, SEARCHED);
+QsoRecord LogIndex::record(std::uint32_t row) const {
   QsoRecord r;
   r.id = ids_[row];
   std::string* texts[] = {&r.call,     &r.mode, &r.qso_date, &r.time_on, &r.rst_sent, &r.rst_rcvd,
                           &r.band,     &r.freq, &r.comment,  &r.name,    &r.tx_pwr};
-  // A NULL cell holds no bytes, so it reads as the empty text.
+  // A NULL cell holds no bytes, so it reads as the empty text; a blob reads as its bytes.
   for (std::size_t c = 0; c < SEARCHED; ++c) *texts[c] = std::string(cell(row, c));
-  if (country == Kind::Text) r.country = std::string(cell(row, SEARCHED));
+  if (kind(row, SEARCHED) != Kind::Null) r.country = std::string(cell(row, SEARCHED));
   return r;
 }
 

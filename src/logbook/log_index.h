@@ -53,9 +53,8 @@ class LogIndex {
   std::optional<std::vector<std::uint32_t>> find(std::string_view search, std::string_view column,
                                                  bool ascending);
 
-  // The row at a position as the list shows it, a NULL text read as empty; nullopt when the list
-  // leaves it out (a blob in any column).
-  [[nodiscard]] std::optional<QsoRecord> record(std::uint32_t row) const;
+  // The row at a position as the list shows it: a NULL text reads as empty, a blob as its bytes.
+  [[nodiscard]] QsoRecord record(std::uint32_t row) const;
 
   [[nodiscard]] std::size_t size() const { return ids_.size(); }
 

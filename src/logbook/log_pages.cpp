@@ -29,9 +29,9 @@ constexpr const char* SEARCH_CLAUSE =
 // The operator's "%" and "_" stay wildcards: the search is meant to be a LIKE pattern.
 std::string search_pattern(std::string_view search) { return fmt::format("%{}%", search); }
 
-// id must be an integer. A NULL in a text column reads as empty text, as the exports read it, so a
-// row another program wrote without a name is listed like any other; a number or a blob there
-// leaves the row out. country stays absent for NULL.
+// id must be an integer. Every other cell reads as the exports read it: NULL as empty text (country
+// stays absent), a number or a blob another program stored as SQLite's text of it, so every row
+// the count finds is listed.
 std::optional<QsoRecord> read_record(const SQLite::Statement& row) {
   if (!row.getColumn(0).isInteger()) {
     return std::nullopt;
@@ -44,17 +44,13 @@ std::optional<QsoRecord> read_record(const SQLite::Statement& row) {
   int index = 1;
   for (std::string* text : texts) {
     const SQLite::Column column = row.getColumn(index++);
-    if (column.isText()) {
+    if (!column.isNull()) {
       *text = column.getString();
-    } else if (!column.isNull()) {
-      return std::nullopt;
     }
   }
   const SQLite::Column country = row.getColumn(index);
-  if (country.isText()) {
+  if (!country.isNull()) {
     record.country = country.getString();
-  } else if (!country.isNull()) {
-    return std::nullopt;
   }
   return record;
 }
@@ -128,9 +124,7 @@ std::vector<QsoRecord> LogStore::read_rows(const Order& order, std::uint64_t off
   std::vector<QsoRecord> records;
   records.reserve(last - first);
   for (std::size_t i = first; i < last; ++i) {
-    if (std::optional<QsoRecord> record = index_->record(order.rows[i])) {
-      records.push_back(std::move(*record));
-    }
+    records.push_back(index_->record(order.rows[i]));
   }
   return records;
 }

@@ -1,6 +1,6 @@
-// Rows another program wrote with NULL in text columns: counted, listed with empty texts and found by
-// a search, alike from the rows in memory (our table) and from the statements (a table of another
-// layout), in one order on both.
+// Rows another program wrote with NULL, numbers or blobs in text columns: counted, listed (NULL as
+// empty text, the rest as SQLite's text of it) and found by a search, alike from the rows in memory
+// (our table) and from the statements (a table of another layout), in one order on both.
 #include <optional>
 #include <string>
 #include <vector>
@@ -103,6 +103,37 @@ TEST(LogNullTexts, RowsWithNullTextsAreCountedListedAndFound) {
     } else {
       memory_orders = std::move(orders);
     }
+  }
+}
+
+// A table whose freq and tx_pwr hold numbers and whose comment holds a blob, as another logger may
+// keep them: every row the count finds is on the page, each cell as the exports write it.
+TEST(LogNullTexts, NumbersAndBlobsAreListedAsSqliteWritesThemOut) {
+  testing::TempDir dir;
+  const std::filesystem::path file = dir / "log.db";
+  testing::exec_sql(file,
+                    "CREATE TABLE log (id INTEGER PRIMARY KEY, call TEXT, mode TEXT, qso_date TEXT, time_on TEXT, "
+                    "rst_sent TEXT, rst_rcvd TEXT, band TEXT, freq REAL, comment BLOB, name TEXT, tx_pwr INTEGER, "
+                    "country TEXT)");
+  std::optional<LogStore> store = LogStore::open(file);
+  ASSERT_TRUE(store);
+  testing::exec_sql(file,
+                    "INSERT INTO log (call, mode, qso_date, time_on, rst_sent, rst_rcvd, band, freq, comment, name, "
+                    "tx_pwr, country) VALUES "
+                    "('K1A', 'CW', '20240115', '1200', '599', '599', '20m', 14074000.5, X'6869', 'Al', 100, 'USA'),"
+                    "('K1B', 'CW', '20240115', '1201', '599', '599', '40m', 7074000, 'x', 'Bo', '5', X'55')");
+  const LogView all = store->view("", "ID", true, 0);
+  EXPECT_EQ(all.total, 2U);
+  ASSERT_EQ(all.records.size(), 2U);
+  EXPECT_EQ(all.records[0].freq, "14074000.5");
+  EXPECT_EQ(all.records[0].comment, "hi");
+  EXPECT_EQ(all.records[0].tx_pwr, "100");
+  EXPECT_EQ(all.records[1].freq, "7074000.0");
+  EXPECT_EQ(all.records[1].country, "U");
+  for (const std::string_view search : {"", "14074", "100", "%"}) {
+    const LogView found = store->view(search, "FREQ", true, 0);
+    EXPECT_EQ(found.total, found.records.size()) << search;
+    EXPECT_EQ(found.total, store->count_qsos(search)) << search;
   }
 }
 

@@ -297,7 +297,7 @@ TEST_F(LogStoreTest, PagesAndCountsMatchThePlainPagedStatements) {
   }
 }
 
-TEST_F(LogStoreTest, RowsOfOtherToolsShowWhenReadable) {
+TEST_F(LogStoreTest, RowsOfOtherToolsAllShow) {
   store();
   exec_sql(db_file(),
            "INSERT INTO log (call, mode, qso_date, time_on, rst_sent, rst_rcvd, band, freq, comment, "
@@ -308,11 +308,12 @@ TEST_F(LogStoreTest, RowsOfOtherToolsShowWhenReadable) {
            "('A4', 'SSB', '20240101', '1200', '', '', '', X'00', '', '', '', ''),"     // blob
            "('A5', 'SSB', '20240101', '1200', '', '', '', '', '', '', '', '')");
   const std::vector<QsoRecord> page = store().load_page("", "ID", true, 0);
-  EXPECT_EQ(ids(page), (std::vector<std::int64_t>{1, 2, 3, 5}));
+  EXPECT_EQ(ids(page), (std::vector<std::int64_t>{1, 2, 3, 4, 5}));
   EXPECT_EQ(page[0].country, std::nullopt);
   EXPECT_EQ(page[1].name, "");  // NULL reads as empty text
   EXPECT_EQ(page[2].freq, "14074000");  // the column's text affinity stored the number as text
-  EXPECT_EQ(page[3].country, "");
+  EXPECT_EQ(page[3].freq, std::string(1, '\0'));  // a blob reads as its bytes, as the exports write it
+  EXPECT_EQ(page[4].country, "");
   EXPECT_EQ(store().count_qsos(""), 5U);
 }
 

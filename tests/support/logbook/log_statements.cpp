@@ -45,11 +45,7 @@ std::vector<std::int64_t> listed_ids(const std::filesystem::path& file, const st
   }
   std::vector<std::int64_t> out;
   while (query.executeStep()) {
-    bool readable = query.getColumn(0).isInteger();
-    for (int c = 1; c <= 12; ++c) {
-      readable = readable && (query.getColumn(c).isText() || query.getColumn(c).isNull());
-    }
-    if (readable) {
+    if (query.getColumn(0).isInteger()) {
       out.push_back(query.getColumn(0).getInt64());
     }
   }

@@ -19,8 +19,7 @@ struct Limit {
 };
 
 // The ids of the list statement ordered by sort_order_sql of column, through
-// LIMIT/OFFSET when given, keeping the rows the list shows: an integer id and text or NULL in every
-// other column.
+// LIMIT/OFFSET when given, keeping the rows the list shows: those with an integer id.
 std::vector<std::int64_t> listed_ids(const std::filesystem::path& file, const std::string& search,
                                      std::string_view column, bool ascending, std::optional<Limit> limit);
 
