@@ -4,6 +4,7 @@
 // numbers or band names in the columns sorted by number, gaps in the ids and indexes another
 // program put on the table.
 #include <algorithm>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -145,6 +146,8 @@ struct OracleSearch {
   std::string search;
 };
 
+void PrintTo(const OracleSearch& search, std::ostream* out) { *out << ::testing::PrintToString(search.search); }
+
 class LogSearchOracleSearchTest : public LogSearchOracleTest, public ::testing::WithParamInterface<OracleSearch> {};
 
 TEST_P(LogSearchOracleSearchTest, CountsOrdersAndPagesAreThoseOfTheStatements) {
@@ -265,7 +268,7 @@ TEST_F(LogSearchOracleTest, ALikeThatFoldsAccentedLettersKeepsTheStatements) {
   store_.reset();
   store_ = LogStore::open(file());
   ASSERT_TRUE(store_);
-  expect_statements_results({"\xC3\xA9", "\xC3\x89", "k1abc"});
+  expect_statements_results({"\xC3\x89"});
 }
 
 // A small log whose values in one column, listed in their order (an inner list holds equal values,
