@@ -1,7 +1,9 @@
 #pragma once
 // When the window shell draws its next frame. For a few frames after input the interval is short,
 // so hover and release states settle (ImGui decides hover from the previous frame's windows).
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <optional>
 
 #include "app/clock.h"
@@ -31,6 +33,32 @@ class RepaintPacer {
   time_point due_;
   time_point started_;
   int frames_after_input_ = 0;
+};
+
+// The window's wait between frames, for run_frame_loop: sleeps until an event comes or `due` passes,
+// then takes every pending event, and says whether any came (nothing once the window is closing).
+// `Events` is the window's event queue: `wait(timeout_ms)` handles the one event that came within the
+// timeout, `poll()` one already pending (each true when there was one), `closing()` tells.
+template <class Events>
+class EventWait {
+ public:
+  EventWait(Clock& clock, Events& events) : clock_(clock), events_(events) {}
+
+  std::optional<bool> operator()(Clock::time_point due) {
+    bool any = false;
+    const Clock::time_point now = clock_.now();
+    if (now < due) {
+      const long long wait = std::chrono::ceil<std::chrono::milliseconds>(due - now).count();
+      any = events_.wait(static_cast<int>(std::clamp<long long>(wait, 1, INT_MAX)));
+    }
+    while (events_.poll()) any = true;
+    if (events_.closing()) return std::nullopt;
+    return any;
+  }
+
+ private:
+  Clock& clock_;
+  Events& events_;
 };
 
 // The window's frame loop. `wait(due)` sleeps until input comes or `due` passes and says whether

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cfloat>
 #include <chrono>
-#include <climits>
 
 #include "app/clock.h"
 #include "ui/shell/repaint_pacer.h"
@@ -118,36 +117,18 @@ class Loop {
   void run() {
     SteadyClock clock;
     RepaintPacer pacer(clock);
-    run_frame_loop(
-        pacer,
-        [this](Steady::time_point due) -> std::optional<bool> {
-          const bool input = wait_and_pump(due);
-          if (quit_) return std::nullopt;
-          return input;
-        },
-        [this] { return draw_frame(); });
+    run_frame_loop(pacer, EventWait<Loop>(clock, *this), [this] { return draw_frame(); });
   }
 
+  // SDL's event queue, for EventWait.
+  bool wait(int timeout_ms) { return take(SDL_WaitEventTimeout(&event_, timeout_ms) == 1); }
+  bool poll() { return take(SDL_PollEvent(&event_) == 1); }
+  [[nodiscard]] bool closing() const { return quit_; }
+
  private:
-  // Sleeps until an event arrives or `due` passes, then takes every pending event. Returns whether
-  // any event came in.
-  bool wait_and_pump(Steady::time_point due) {
-    bool any = false;
-    SDL_Event event;
-    Steady::time_point now = Steady::now();
-    if (now < due) {
-      auto wait = std::chrono::ceil<std::chrono::milliseconds>(due - now).count();
-      int timeout = static_cast<int>(std::clamp<long long>(wait, 1, INT_MAX));
-      if (SDL_WaitEventTimeout(&event, timeout) == 1) {
-        handle(event);
-        any = true;
-      }
-    }
-    while (SDL_PollEvent(&event) == 1) {
-      handle(event);
-      any = true;
-    }
-    return any;
+  bool take(bool came) {
+    if (came) handle(event_);
+    return came;
   }
 
   void handle(const SDL_Event& event) {
@@ -251,6 +232,7 @@ class Loop {
   float wheel_y_ = 0.0f;
   bool from_touch_ = false;
   bool quit_ = false;
+  SDL_Event event_{};
   float ppp_ = 1.0f;
   float fonts_baked_for_ = 0.0f;
   std::optional<float> pending_ppp_;

@@ -13,6 +13,7 @@
 #include "graphics/colormap.h"
 #include "graphics/renderer.h"
 #include "support/graphics/egl_context.h"
+#include "support/process_maps.h"
 
 namespace rigpanel::graphics {
 namespace {
@@ -191,6 +192,16 @@ TEST_F(WaterfallPipelineTest, NoCurrentContextGivesNoPipeline) {
   context_->release_current();
   EXPECT_EQ(make(TEMPLATE_PALETTE), nullptr);
   ASSERT_TRUE(context_->make_current());
+}
+
+// A context ends with Mesa's driver still loaded: once unloaded, what the driver had allocated
+// shows in a leak report from no module, which no suppression can name.
+TEST(EglContextTest, LeavesMesasDriverLoaded) {
+  {
+    const test::EglContext context;
+    ASSERT_EQ(context.error(), "");
+  }
+  EXPECT_TRUE(rigpanel::test::maps_file_ending_with("_dri.so"));
 }
 
 }  // namespace

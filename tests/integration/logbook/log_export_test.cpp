@@ -1,5 +1,6 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -7,6 +8,8 @@
 #include <fstream>
 #include <memory>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -225,12 +228,6 @@ TEST_F(LogExportTest, FilesThatCannotBeWrittenAreReported) {
   EXPECT_EQ(export_csv(), "Error creating log_export.csv");
   EXPECT_EQ(store_->export_adif(CREATED, dir_ / "no-such-folder" / "log_export.adi"),
             "Error creating log_export.adi");
-
-  // A link to a device that takes no byte: refused as no regular file.
-  ASSERT_TRUE(std::filesystem::exists("/dev/full"));
-  const std::filesystem::path full = dir_ / "full.csv";
-  std::filesystem::create_symlink("/dev/full", full);
-  EXPECT_EQ(store_->export_csv(full), "Error creating log_export.csv");
 }
 
 // The names in dir, so a test sees a temporary file left behind.
@@ -281,35 +278,68 @@ TEST_F(LogExportTest, AFullDiskLeavesThePreviousExportsWhole) {
   EXPECT_EQ(names_in(dir_.path()), names_before);
 }
 
+// How one export name is made before the exports run.
+struct OddName {
+  const char* what;
+  void (*make)(const std::filesystem::path& name);
+};
+
+// The types of a name and of what it leads to.
+std::pair<std::filesystem::file_type, std::filesystem::file_type> types_of(const std::filesystem::path& name) {
+  return {std::filesystem::symlink_status(name).type(), std::filesystem::status(name).type()};
+}
+
+// Nodes of the test's own, each in the folder of the name it is made for: an export that slipped
+// past the check can only replace these, never the machine's /dev.
+void make_fifo(const std::filesystem::path& name) { ASSERT_EQ(::mkfifo(name.c_str(), 0644), 0) << name; }
+void make_device(const std::filesystem::path& name, unsigned major, unsigned minor) {
+  ASSERT_EQ(::mknod(name.c_str(), S_IFCHR | 0666, makedev(major, minor)), 0) << name;
+}
+std::filesystem::path own_node(const std::filesystem::path& name) {
+  return name.parent_path() / ("node-" + name.filename().string());
+}
+void link_to_own(const std::filesystem::path& name, void (*make)(const std::filesystem::path&)) {
+  make(own_node(name));
+  std::filesystem::create_symlink(own_node(name).filename(), name);
+}
+
+// Both exports refused for each kind of name, which stays as it was, and nothing else left behind.
+void expect_refused_and_kept(const std::filesystem::path& dir, const std::vector<std::filesystem::path>& names,
+                             const std::vector<OddName>& kinds) {
+  for (const OddName& kind : kinds) {
+    SCOPED_TRACE(kind.what);
+    std::vector<std::pair<std::filesystem::file_type, std::filesystem::file_type>> before;
+    for (const std::filesystem::path& name : names) {
+      std::filesystem::remove_all(name);
+      std::filesystem::remove_all(own_node(name));
+      kind.make(name);
+      before.push_back(types_of(name));
+    }
+    const std::set<std::string> names_before = names_in(dir);
+    EXPECT_EXIT(fail_both_exports(dir), ::testing::ExitedWithCode(0), "");
+    for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(types_of(names[i]), before[i]) << names[i];
+    EXPECT_EQ(names_in(dir), names_before);
+  }
+}
+
 TEST_F(LogExportTest, NamesThatAreNoRegularFileAreRefusedAndLeftAsTheyWere) {
   ASSERT_TRUE(store_->insert_qso(sample_qso("N0CALL")));
-  struct Case {
-    const char* what;
-    void (*make)(const std::filesystem::path& name);
-    std::filesystem::file_type type;  // of the name, before and after
-  };
-  const Case cases[] = {
-      {"a FIFO", [](const std::filesystem::path& name) { ASSERT_EQ(::mkfifo(name.c_str(), 0644), 0); },
-       std::filesystem::file_type::fifo},
-      {"a folder", [](const std::filesystem::path& name) { std::filesystem::create_directory(name); },
-       std::filesystem::file_type::directory},
-      {"a link to a device",
-       [](const std::filesystem::path& name) { std::filesystem::create_symlink("/dev/null", name); },
-       std::filesystem::file_type::symlink},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    for (const std::filesystem::path& name : {adi_, csv_}) {
-      std::filesystem::remove_all(name);
-      c.make(name);
-    }
-    const std::set<std::string> names_before = names_in(dir_.path());
-    EXPECT_EXIT(fail_both_exports(dir_.path()), ::testing::ExitedWithCode(0), "");
-    for (const std::filesystem::path& name : {adi_, csv_}) {
-      EXPECT_EQ(std::filesystem::symlink_status(name).type(), c.type) << name;
-    }
-    EXPECT_EQ(names_in(dir_.path()), names_before);
-  }
+  expect_refused_and_kept(
+      dir_.path(), {adi_, csv_},
+      {{"a FIFO", make_fifo},
+       {"a folder", [](const std::filesystem::path& name) { std::filesystem::create_directory(name); }},
+       {"a link to a FIFO", [](const std::filesystem::path& name) { link_to_own(name, make_fifo); }}});
+}
+
+TEST_F(LogExportTest, DevicesAreRefusedAndLeftAsTheyWere) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to make device nodes";
+  ASSERT_TRUE(store_->insert_qso(sample_qso("N0CALL")));
+  expect_refused_and_kept(
+      dir_.path(), {adi_, csv_},
+      {{"a device (null's numbers)", [](const std::filesystem::path& name) { make_device(name, 1, 3); }},
+       {"a link to a device that takes no byte (full's numbers)", [](const std::filesystem::path& name) {
+          link_to_own(name, [](const std::filesystem::path& node) { make_device(node, 1, 7); });
+        }}});
 }
 
 // A link to a regular file is followed: its target gets the export (keeping its mode bits), and

@@ -4,6 +4,7 @@
 // numbers or band names in the columns sorted by number, gaps in the ids and indexes another
 // program put on the table.
 #include <algorithm>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -139,10 +140,31 @@ class LogSearchOracleTest : public ::testing::Test {
   std::optional<LogStore> store_;
 };
 
-TEST_F(LogSearchOracleTest, CountsOrdersAndPagesAreThoseOfTheStatements) {
-  expect_statements_results({"", "K1ABC", "a_c", "%", "__", "7074", "ssb", "\xC3\xA9", "\xC3\x89", "\xC3\xBC" "ber",
-                             "14074000.0", "1.0e+20", "50%", "a%c", "\xC3", "b"});
+// One search a case, so that ctest -j spreads them: each compares every sort both ways.
+struct OracleSearch {
+  const char* name;
+  std::string search;
+};
+
+void PrintTo(const OracleSearch& search, std::ostream* out) { *out << ::testing::PrintToString(search.search); }
+
+class LogSearchOracleSearchTest : public LogSearchOracleTest, public ::testing::WithParamInterface<OracleSearch> {};
+
+TEST_P(LogSearchOracleSearchTest, CountsOrdersAndPagesAreThoseOfTheStatements) {
+  expect_statements_results({GetParam().search});
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Searches, LogSearchOracleSearchTest,
+    ::testing::Values(OracleSearch{"Nothing", ""}, OracleSearch{"Call", "K1ABC"}, OracleSearch{"Underscore", "a_c"},
+                      OracleSearch{"Percent", "%"}, OracleSearch{"TwoUnderscores", "__"},
+                      OracleSearch{"Digits", "7074"}, OracleSearch{"LowerCase", "ssb"},
+                      OracleSearch{"SmallAccented", "\xC3\xA9"}, OracleSearch{"CapitalAccented", "\xC3\x89"},
+                      OracleSearch{"AccentedWord", "\xC3\xBC" "ber"}, OracleSearch{"RealNumber", "14074000.0"},
+                      OracleSearch{"Exponent", "1.0e+20"}, OracleSearch{"PercentAfterDigits", "50%"},
+                      OracleSearch{"PercentInside", "a%c"}, OracleSearch{"BrokenUtf8", "\xC3"},
+                      OracleSearch{"OneLetter", "b"}),
+    [](const ::testing::TestParamInfo<OracleSearch>& info) { return std::string(info.param.name); });
 
 TEST_F(LogSearchOracleTest, OwnSavesAndOtherProgramsChangesShowAtOnce) {
   const std::vector<std::string> searches = {"", "a_c", "\xC3\xA9"};
@@ -178,27 +200,53 @@ TEST_F(LogSearchOracleTest, ATableOfAnotherLayoutGivesTheStatementsOrder) {
   }
 }
 
-// Every connection opened while it lives gets a case-sensitive LIKE, as on a build of SQLite that
-// has it by default.
-class CaseSensitiveLikeEverywhere {
+// Every connection opened while it lives is first set up by `setup`, as on a build of SQLite that
+// behaves so by default.
+class EveryConnection {
  public:
-  CaseSensitiveLikeEverywhere() { sqlite3_auto_extension(reinterpret_cast<void (*)()>(&turn_on)); }
-  ~CaseSensitiveLikeEverywhere() { sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&turn_on)); }
-  CaseSensitiveLikeEverywhere(const CaseSensitiveLikeEverywhere&) = delete;
-  CaseSensitiveLikeEverywhere& operator=(const CaseSensitiveLikeEverywhere&) = delete;
+  using Setup = int (*)(sqlite3* db, char** error, const void*);
+  explicit EveryConnection(Setup setup) : setup_(setup) { sqlite3_auto_extension(reinterpret_cast<void (*)()>(setup_)); }
+  ~EveryConnection() { sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(setup_)); }
+  EveryConnection(const EveryConnection&) = delete;
+  EveryConnection& operator=(const EveryConnection&) = delete;
 
  private:
-  static int turn_on(sqlite3* db, char** error, const void*) {
-    return sqlite3_exec(db, "PRAGMA case_sensitive_like = ON", nullptr, nullptr, error);
-  }
+  Setup setup_;
 };
+
+int case_sensitive_like(sqlite3* db, char** error, const void*) {
+  return sqlite3_exec(db, "PRAGMA case_sensitive_like = ON", nullptr, nullptr, error);
+}
+
+// The value's text with every É as é.
+std::string with_e_acute_folded(sqlite3_value* value) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+  std::string folded(text == nullptr ? "" : text);
+  for (std::size_t at = folded.find("\xC3\x89"); at != std::string::npos; at = folded.find("\xC3\x89", at)) {
+    folded[at + 1] = '\xA9';
+  }
+  return folded;
+}
+
+// like(pattern, text) as SQLite's own, folding ASCII letters, and É/é as well, as an ICU build does.
+void e_acute_folding_like(sqlite3_context* context, int, sqlite3_value** arguments) {
+  if (sqlite3_value_type(arguments[0]) == SQLITE_NULL || sqlite3_value_type(arguments[1]) == SQLITE_NULL) return;
+  const std::string pattern = with_e_acute_folded(arguments[0]);
+  const std::string text = with_e_acute_folded(arguments[1]);
+  sqlite3_result_int(context, sqlite3_strlike(pattern.c_str(), text.c_str(), 0) == 0);
+}
+
+int e_acute_folding_like_setup(sqlite3* db, char**, const void*) {
+  return sqlite3_create_function(db, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &e_acute_folding_like,
+                                 nullptr, nullptr);
+}
 
 TEST_F(LogSearchOracleTest, ACaseSensitiveLikeKeepsTheStatements) {
   {
     SQLite::Database plain(file().string(), SQLite::OPEN_READONLY);
     EXPECT_TRUE(LogIndex::load(plain));
   }
-  CaseSensitiveLikeEverywhere case_sensitive;
+  EveryConnection case_sensitive(&case_sensitive_like);
   {
     SQLite::Database db(file().string(), SQLite::OPEN_READONLY);
     EXPECT_FALSE(LogIndex::load(db)) << "memory folds ASCII letters, this LIKE does not";
@@ -207,6 +255,20 @@ TEST_F(LogSearchOracleTest, ACaseSensitiveLikeKeepsTheStatements) {
   store_ = LogStore::open(file());
   ASSERT_TRUE(store_);
   expect_statements_results({"k1abc", "SSB"});
+}
+
+TEST_F(LogSearchOracleTest, ALikeThatFoldsAccentedLettersKeepsTheStatements) {
+  EveryConnection folding(&e_acute_folding_like_setup);
+  {
+    SQLite::Database db(file().string(), SQLite::OPEN_READONLY);
+    EXPECT_FALSE(LogIndex::load(db)) << "memory folds ASCII letters alone, this LIKE folds an accented letter too";
+  }
+  // The fold is in force: both cases find the same rows.
+  ASSERT_EQ(count_statement(file(), "\xC3\xA9"), count_statement(file(), "\xC3\x89"));
+  store_.reset();
+  store_ = LogStore::open(file());
+  ASSERT_TRUE(store_);
+  expect_statements_results({"\xC3\x89"});
 }
 
 // A small log whose values in one column, listed in their order (an inner list holds equal values,

@@ -57,7 +57,9 @@ EglContext::~EglContext() {
     eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(display_, context_);
   }
-  if (display_ != nullptr) eglTerminate(display_);
+  // The display is not terminated: that would let Mesa unload its driver, whose remaining
+  // allocations then show as leaks from an unknown module that no suppression can name. The next
+  // fixture initialises the same display again.
 }
 
 bool EglContext::make_current() const {

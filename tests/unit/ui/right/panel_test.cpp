@@ -355,6 +355,18 @@ TEST_F(RightPanelTest, DspAndFilterControls) {
                               CatCommand::SetAgc{4}, CatCommand::SetPreamp{0}}));
 }
 
+// Off, the radio keeps its level: the cell shows "OFF" then, and the level while on.
+TEST_F(RightPanelTest, DnrShowsOffWhileNoiseReductionIsOff) {
+  state.nr_level = 5;
+  state.nr_on = false;
+  redraw();
+  EXPECT_TRUE(h.shows("DNR\nOFF\n")) << h.text();
+  EXPECT_FALSE(h.shows("DNR\n5\n"));
+  state.nr_on = true;
+  redraw();
+  EXPECT_TRUE(h.shows("DNR\n5\n")) << h.text();
+}
+
 TEST_F(RightPanelTest, BandwidthStepsThroughTheModesList) {
   const modes::BandwidthList usb = modes::get_available_bandwidths("USB", false);
   ASSERT_GE(usb.size(), 2u);

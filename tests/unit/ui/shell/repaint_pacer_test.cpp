@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <optional>
 #include <vector>
 
 #include "support/app/manual_clock.h"
+#include "ui/shell/update.h"
 
 namespace rigpanel::ui {
 namespace {
@@ -105,6 +107,61 @@ TEST(FrameLoop, TheWaitCountsFromTheFramesStart) {
     EXPECT_EQ(starts, c.starts) << c.drawing.count() << " ms drawing";
     EXPECT_EQ(waits, c.waits) << c.drawing.count() << " ms drawing";
   }
+}
+
+// The window's event queue on the manual clock: a wait moves time on to the next event or to its
+// timeout, and the window closes at `close_at_ms`.
+struct ScriptedEvents {
+  ManualClock& clock;
+  std::deque<long long> events_at_ms;
+  long long close_at_ms;
+
+  bool wait(int timeout_ms) {
+    const long long until = clock.ms() + timeout_ms;
+    if (!events_at_ms.empty() && events_at_ms.front() <= until) {
+      clock.advance(std::chrono::milliseconds(std::max(events_at_ms.front() - clock.ms(), 0LL)));
+      events_at_ms.pop_front();
+      return true;
+    }
+    clock.advance(std::chrono::milliseconds(timeout_ms));
+    return false;
+  }
+  bool poll() {
+    if (events_at_ms.empty() || events_at_ms.front() > clock.ms()) return false;
+    events_at_ms.pop_front();
+    return true;
+  }
+  [[nodiscard]] bool closing() const { return clock.ms() >= close_at_ms; }
+};
+
+// The frame starts of the window's loop and its wait over `events`, each frame asking for the
+// repaint of ui_target_fps 15.
+std::vector<long long> frame_starts(ManualClock& clock, ScriptedEvents& events) {
+  RepaintPacer pacer(clock);
+  std::vector<long long> starts;
+  run_frame_loop(pacer, EventWait<ScriptedEvents>(clock, events), [&] {
+    starts.push_back(clock.ms());
+    clock.advance(5ms);
+    return repaint_delay(15);
+  });
+  return starts;
+}
+
+// Idle, the window draws at the rate asked for, not as fast as it can: 15 frames a second.
+TEST(EventWait, AnIdleWindowDrawsFifteenFramesASecond) {
+  ManualClock clock;
+  ScriptedEvents idle{clock, {}, 10000};
+  const std::vector<long long> starts = frame_starts(clock, idle);
+  EXPECT_EQ(starts.size(), 152u);  // 0, 66, ..., 9966
+  for (std::size_t i = 1; i < starts.size(); ++i) ASSERT_EQ(starts[i] - starts[i - 1], 66) << "frame " << i;
+}
+
+// An event draws a frame at once and shortens the next three, then the idle rate comes back; every
+// event waiting with it is taken in the same frame.
+TEST(EventWait, AnEventDrawsAtOnceThenTheIdleRateComesBack) {
+  ManualClock clock;
+  ScriptedEvents events{clock, {100, 100, 100}, 500};
+  EXPECT_EQ(frame_starts(clock, events), (std::vector<long long>{0, 66, 100, 116, 132, 148, 214, 280, 346, 412, 478}));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <imgui_impl_opengl3.h>
 
 #include "support/ui/harness.h"
+#include "support/process_maps.h"
 #include "support/ui/offscreen_gl.h"
 
 namespace rigpanel::ui {
@@ -111,6 +112,16 @@ void expect_near(Color32 got, Color32 want, const char* what) {
   EXPECT_NEAR(got.r, want.r, 1) << what;
   EXPECT_NEAR(got.g, want.g, 1) << what;
   EXPECT_NEAR(got.b, want.b, 1) << what;
+}
+
+// A context ends with Mesa's driver still loaded: once unloaded, what the driver had allocated
+// shows in a leak report from no module, which no suppression can name.
+TEST(OffscreenGl, LeavesMesasDriverLoaded) {
+  {
+    const test::OffscreenGl gl(8, 8);
+    ASSERT_EQ(gl.error(), "");
+  }
+  EXPECT_TRUE(rigpanel::test::maps_file_ending_with("_dri.so"));
 }
 
 // The colour rule on a real renderer: ImGui's own OpenGL3 backend drawing into a framebuffer.
