@@ -1,11 +1,10 @@
 // Start-up: settings, the logging sink, the four channels, the two worker threads, then the window
 // until it closes.
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <utility>
 
 #include "app/channel.h"
+#include "app/exit.h"
 #include "app/logging.h"
 #include "cat/manager.h"
 #include "scope/waterfall_reader.h"
@@ -51,7 +50,7 @@ int run() {
   std::optional<std::string> error =
       ui::run_shell(ui::WindowOptions{APP_TITLE, WINDOW_WIDTH, WINDOW_HEIGHT, true}, *factory);
   if (error) {
-    std::fprintf(stderr, "Error: %s\n", error->c_str());
+    report_error(*error);
     return 1;
   }
   return 0;
@@ -60,9 +59,7 @@ int run() {
 }  // namespace
 
 int main() {
-  int status = run();
   // The worker threads are still running and are never joined: leave without running any static
   // destructor under them, once the window is gone and what was written is out.
-  std::fflush(nullptr);
-  std::_Exit(status);
+  rigpanel::exit_now(run());
 }

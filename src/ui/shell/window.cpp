@@ -11,6 +11,7 @@
 #include <chrono>
 
 #include "app/clock.h"
+#include "ui/shell/display_link.h"
 #include "ui/shell/repaint_pacer.h"
 #include "ui/shell/sdl_log.h"
 #include "ui/widgets/keyboard_focus.h"
@@ -48,21 +49,22 @@ class Session {
 
   std::optional<std::string> open(const WindowOptions& options) {
     route_sdl_log();
-    // Without the hint SDL quietly falls back to its invisible offscreen driver when there is no
-    // display, and the program would run unseen instead of failing.
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
     SDL_SetHint(SDL_HINT_APP_NAME, options.title.c_str());
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return sdl_error("cannot start the video subsystem");
+    if (auto error = start_video()) return error;
     sdl_ = true;
 
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.maximized) flags |= SDL_WINDOW_MAXIMIZED;
+    // SDL 2.26 on Wayland answers the compositor's first, maximized configure with the inner size, a
+    // protocol error that ends the connection; maximized once it is shown, the window follows.
+    const bool maximize_when_shown = options.maximized && on_wayland();
+    if (options.maximized && !maximize_when_shown) flags |= SDL_WINDOW_MAXIMIZED;
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                options.width, options.height, flags);
     if (!window_) return sdl_error("cannot create the window");
+    if (maximize_when_shown) SDL_MaximizeWindow(window_);
 
     const char* glsl = nullptr;
     for (const GlAttempt& attempt : GL_ATTEMPTS) {
@@ -246,6 +248,7 @@ std::optional<std::string> run_shell(const WindowOptions& options, AppFactory& f
   CreationContext context{session.imgui(), session.render_state()};
   std::unique_ptr<App> app = factory.create(context);
   Loop(session, *app).run();
+  if (auto lost = lost_connection(session.window())) return lost;
   app.reset();  // its GL objects go while the context still exists
   return std::nullopt;
 }

@@ -159,6 +159,17 @@ TEST_F(WholeProgram, ShowsTheAudioWaterfallOnADriverBelowGl43) {
   EXPECT_EQ(program.err(), "");
 }
 
+TEST_F(WholeProgram, LostXServerEndsWithAnError) {
+  Program program(display());
+  ASSERT_TRUE(program.started());
+  ASSERT_TRUE(program.find_window("Rigpanel v1.0.0")) << program.err();
+  x_.stop();
+  EXPECT_EQ(program.wait_exit(60s), 1);
+  const std::string err = program.err();
+  EXPECT_EQ(err.rfind("Error: ", 0), 0u) << err;
+  EXPECT_EQ(program.out(), "");
+}
+
 TEST(WholeProgramWithoutDisplay, SaysWhyAndExitsWithOne) {
   Program program(std::nullopt);
   ASSERT_TRUE(program.started());

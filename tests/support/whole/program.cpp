@@ -151,13 +151,9 @@ std::string on(const std::string& display, const std::string& command) {
   return capture(command, "DISPLAY=" + display);
 }
 
-Program::Program(std::optional<std::string> display, const Launch& launch) : display_(display.value_or("")) {
-  fs::create_directories(dir_ / "run");
-  fs::permissions(dir_ / "run", fs::perms::owner_all);
-  if (launch.config) std::ofstream(dir_ / "config.toml", std::ios::binary) << *launch.config;
-  // The first of two entries with one name wins, so the test's own replace the inherited ones.
+std::vector<std::string> environment_with(const std::vector<std::string>& entries) {
   std::vector<std::string> dropped = {"DISPLAY=", "WAYLAND_DISPLAY=", "XDG_RUNTIME_DIR="};
-  for (const std::string& entry : launch.env) dropped.push_back(entry.substr(0, entry.find('=') + 1));
+  for (const std::string& entry : entries) dropped.push_back(entry.substr(0, entry.find('=') + 1));
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     std::string entry = *e;
@@ -166,10 +162,20 @@ Program::Program(std::optional<std::string> display, const Launch& launch) : dis
     }
     env.push_back(entry);
   }
-  if (display) env.push_back("DISPLAY=" + *display);
-  env.insert(env.end(), launch.env.begin(), launch.env.end());
+  env.insert(env.end(), entries.begin(), entries.end());
+  return env;
+}
+
+Program::Program(std::optional<std::string> display, const Launch& launch) : display_(display.value_or("")) {
+  fs::create_directories(dir_ / "run");
+  fs::permissions(dir_ / "run", fs::perms::owner_all);
+  if (launch.config) std::ofstream(dir_ / "config.toml", std::ios::binary) << *launch.config;
+  std::vector<std::string> own;
+  if (display) own.push_back("DISPLAY=" + *display);
+  own.insert(own.end(), launch.env.begin(), launch.env.end());
   // Every login session has one; without it libwayland complains on stderr before SDL gives up.
-  env.push_back("XDG_RUNTIME_DIR=" + (dir_ / "run").string());
+  own.push_back("XDG_RUNTIME_DIR=" + (dir_ / "run").string());
+  std::vector<std::string> env = environment_with(own);
   std::vector<char*> envp;
   for (std::string& entry : env) envp.push_back(entry.data());
   envp.push_back(nullptr);

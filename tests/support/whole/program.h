@@ -38,14 +38,19 @@ class XServer {
   XServer& operator=(const XServer&) = delete;
   // ":N", or empty when the server did not start.
   const std::string& display() const { return display_; }
+  // Ends the server, its clients' connections with it.
+  void stop();
 
  private:
   void start();
-  void stop();
   pid_t pid_ = -1;
   std::string display_;
   ::_XDisplay* held_ = nullptr;  // a client of our own for the server's whole life
 };
+
+// This process's environment without DISPLAY, WAYLAND_DISPLAY and XDG_RUNTIME_DIR, then `entries`
+// ("NAME=value"), which replace the inherited ones of their names.
+std::vector<std::string> environment_with(const std::vector<std::string>& entries);
 
 // A command line run against `display`.
 std::string on(const std::string& display, const std::string& command);
