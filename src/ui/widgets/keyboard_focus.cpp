@@ -58,6 +58,7 @@ KeyHold key_hold() {
   if (id == 0) return {};
   KeyHold hold;
   hold.moved = g.ActiveId == id && g.ActiveIdSource == ImGuiInputSource_Nav && g.ActiveIdHasBeenEditedBefore;
+  hold.edited = hold.moved && g.ActiveIdHasBeenEditedThisFrame;
   // ImGui does not keep last frame's source, but a pointer's hold has its button down every frame.
   const bool held_by_keys_before = g.ActiveIdPreviousFrame == id && g.ActiveIdPreviousFrameHasBeenEditedBefore &&
                                    g.IO.MouseDownDurationPrev[0] < 0.0f;

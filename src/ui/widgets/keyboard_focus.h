@@ -25,7 +25,8 @@ void enable_keyboard_navigation(ImGuiContext* context);
 
 // What the keys do to the last item, a slider that Space holds for the arrows.
 struct KeyHold {
-  bool moved = false;  // the keys hold it and the arrows have moved it since Space
+  bool moved = false;   // the keys hold it and the arrows have moved it since Space
+  bool edited = false;  // ... and moved it in this frame
   bool ended = false;  // a hold in which the arrows moved it ended in this frame
 };
 [[nodiscard]] KeyHold key_hold();

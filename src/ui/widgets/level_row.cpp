@@ -18,6 +18,9 @@ constexpr float RAIL_HEIGHT = 6.0f;
 constexpr float HANDLE_OUTLINE_WIDTH = 1.0f;
 // ImGui's slider keeps its grab this far inside the frame (style.GrabPadding is internal).
 constexpr float GRAB_PADDING = 2.0f;
+// A hold the arrows moved stays a drag this long after their last move, longer than a caller's send
+// throttle, so the settled level goes out; then it rests, and only its end sends again.
+constexpr float KEY_SETTLE_S = 0.5f;
 
 // Where ImGui's own slider puts the grab's centre for `v`, so the painted handle sits under the pointer.
 float handle_x(const ItemRect& frame, int v, int lo, int hi) {
@@ -93,7 +96,12 @@ LevelChange draw_level_row(const char* label, std::uint8_t& value, std::uint8_t 
   const bool travelled = io.MouseDragMaxDistanceSqr[0] >= io.MouseDragThreshold * io.MouseDragThreshold;
   const bool pointer_held_before = io.MouseDownDurationPrev[0] >= 0.0f;
   LevelChange result = LevelChange::None;
-  if ((active && ImGui::IsMouseDragging(ImGuiMouseButton_Left)) || keys.moved) result = LevelChange::Dragging;
+  ImGuiStorage& storage = *ImGui::GetStateStorage();
+  const ImGuiID moved_at = ImGui::GetID("##keys-moved-at");
+  const float now = static_cast<float>(ImGui::GetTime());
+  if (keys.edited) storage.SetFloat(moved_at, now);
+  const bool keys_settling = keys.moved && now - storage.GetFloat(moved_at, now) <= KEY_SETTLE_S;
+  if ((active && ImGui::IsMouseDragging(ImGuiMouseButton_Left)) || keys_settling) result = LevelChange::Dragging;
   // The drag distance stays from the last press, so it commits only the pointer's own hold.
   if (deactivated && pointer_held_before && travelled) result = LevelChange::Committed;
   if (keys.ended) {

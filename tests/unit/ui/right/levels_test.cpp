@@ -79,6 +79,27 @@ TEST(KeyboardLevels, ArrowsSendAsADragAndTheEndOfTheHoldSendsTheLastValue) {
   }
 }
 
+// A hold the arrows have left alone sends its settled level once more and then nothing, so the panel
+// neither loads the link nor overrides the radio's own knob while the focus frame stays.
+TEST(KeyboardLevels, AHoldLeftAloneStopsSending) {
+  Panel p;
+  ASSERT_TRUE(p.h.focus_by_keys("AF", p.body));
+  p.h.tap_key(ImGuiKey_Space, p.body);
+  p.h.tap_key(ImGuiKey_RightArrow, p.body);
+  EXPECT_EQ(p.sent(), (Commands{CatCommand::SetAfGain{p.af()}}));
+  p.h.tap_key(ImGuiKey_RightArrow, p.body);  // inside the interval: waits for it
+  const std::uint8_t settled = p.af();
+  EXPECT_EQ(p.sent(), Commands{});
+  p.run(60);
+  const Commands trailing = p.sent();
+  ASSERT_FALSE(trailing.empty());
+  EXPECT_EQ(trailing.back(), (CatCommand{CatCommand::SetAfGain{settled}}));
+  p.run(120);
+  EXPECT_EQ(p.sent(), Commands{});
+  p.h.tap_key(ImGuiKey_Space, p.body);
+  EXPECT_EQ(p.sent(), (Commands{CatCommand::SetAfGain{settled}}));
+}
+
 // RF and SQL share a knob on the radio: each keyboard send says which one it sets, as a drag's does.
 TEST(KeyboardLevels, RfAndSqlSendTheirKnobFirst) {
   const struct {
