@@ -4,6 +4,7 @@
 #include <chrono>
 #include <limits>
 #include <utility>
+#include <variant>
 
 #include "app/logging.h"
 #include "app/thread.h"
@@ -71,6 +72,8 @@ void CatManager::take_commands() {
     const AnswerGroup group = answer_group(*command);
     if (group != AnswerGroup::Meter) group_instants_[group_slot(group)] = clock_.now();
     polls_.commanded(group);
+    // The radio reports its transmit state in a meter answer ("TX"): that must not undo a switch either.
+    if (std::holds_alternative<command::SetTransmit>(command->as_variant())) polls_.commanded(AnswerGroup::Meter);
     state_changed_ = true;
     const auto text = format_cat_command(*command);
     if (!text) continue;

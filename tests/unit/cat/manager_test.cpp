@@ -224,6 +224,26 @@ TEST_F(CatManagerTest, AnAnswerChangesTheMirrorUnlessItsPollCameBeforeACommandOf
   }
 }
 
+// The radio reports its transmit state in a meter answer: an RX click must not be shown undone (and a
+// second click then sent as TX) by the answer to the "TX;" written just before it.
+TEST_F(CatManagerTest, ATransmitSwitchIsNotUndoneByTheAnswerToAnEarlierTxPoll) {
+  ManagerHarness h;
+  h.radio.set_muted(true);
+  h.send(CatCommand::SetTransmit{true});
+  h.pass();
+  pass_until_polled(h, "TX;");
+  h.send(CatCommand::SetTransmit{false});
+  h.pass();
+  h.radio.inject(h.at_ms(h.now_ms() + 5), "TX1;");
+  h.pass();
+  EXPECT_FALSE(h.manager->mirror().transmitting);
+  // The answer to a later poll is the radio's word again.
+  pass_until_polled(h, "TX;");
+  h.radio.inject(h.at_ms(h.now_ms() + 5), "TX1;");
+  h.pass();
+  EXPECT_TRUE(h.manager->mirror().transmitting);
+}
+
 TEST_F(CatManagerTest, AScanStepIsNotUndoneByTheAnswerToAnEarlierFrequencyPoll) {
   ManagerHarness h;
   h.radio.set_muted(true);
