@@ -29,9 +29,9 @@ constexpr const char* SEARCH_CLAUSE =
 // The operator's "%" and "_" stay wildcards: the search is meant to be a LIKE pattern.
 std::string search_pattern(std::string_view search) { return fmt::format("%{}%", search); }
 
-// id must be an integer. Every other cell reads as the exports read it: NULL as empty text (country
-// stays absent), a number or a blob another program stored as SQLite's text of it, so every row
-// the count finds is listed.
+// id must be an integer. NULL reads as empty text (country stays absent) and a number as SQLite's
+// text of it, as the exports read them, and a blob as its bytes, so every row the count finds is
+// listed.
 std::optional<QsoRecord> read_record(const SQLite::Statement& row) {
   if (!row.getColumn(0).isInteger()) {
     return std::nullopt;

@@ -48,8 +48,8 @@ class LogStore {
   std::uint64_t count_qsos(std::string_view search);
 
   // At most LOG_PAGE_SIZE rows from offset on, sorted by the column of sort_label; a NULL text reads
-  // as empty and a number or a blob as SQLite's text of it (as the exports read them), so every
-  // counted row is listed; a failure gives the rows read so far (none when the log cannot be read).
+  // as empty, a number as SQLite's text of it and a blob as its bytes, so every counted row is
+  // listed; a failure gives the rows read so far (none when the log cannot be read).
   std::vector<QsoRecord> load_page(std::string_view search, std::string_view sort_label,
                                    bool ascending, std::uint64_t offset);
 

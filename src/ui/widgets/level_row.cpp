@@ -2,6 +2,7 @@
 // the value text at the row's right end.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "ui/widgets/controls.h"
 #include "ui/widgets/keyboard_focus.h"
@@ -18,9 +19,10 @@ constexpr float RAIL_HEIGHT = 6.0f;
 constexpr float HANDLE_OUTLINE_WIDTH = 1.0f;
 // ImGui's slider keeps its grab this far inside the frame (style.GrabPadding is internal).
 constexpr float GRAB_PADDING = 2.0f;
-// A hold the arrows moved stays a drag this long after their last move, longer than a caller's send
-// throttle, so the settled level goes out; then it rests, and only its end sends again.
-constexpr float KEY_SETTLE_S = 0.5f;
+// A hold the arrows moved stays a drag up to the first frame more than this after their last move,
+// longer than a caller's send throttle, so the settled level goes out however seldom frames come;
+// then it rests, and only its end sends again.
+constexpr std::uint32_t KEY_SETTLE_MS = 500;
 
 // Where ImGui's own slider puts the grab's centre for `v`, so the painted handle sits under the pointer.
 float handle_x(const ItemRect& frame, int v, int lo, int hi) {
@@ -98,10 +100,18 @@ LevelChange draw_level_row(const char* label, std::uint8_t& value, std::uint8_t 
   LevelChange result = LevelChange::None;
   ImGuiStorage& storage = *ImGui::GetStateStorage();
   const ImGuiID moved_at = ImGui::GetID("##keys-moved-at");
-  const float now = static_cast<float>(ImGui::GetTime());
-  if (keys.edited) storage.SetFloat(moved_at, now);
-  const bool keys_settling = keys.moved && now - storage.GetFloat(moved_at, now) <= KEY_SETTLE_S;
-  if ((active && ImGui::IsMouseDragging(ImGuiMouseButton_Left)) || keys_settling) result = LevelChange::Dragging;
+  const ImGuiID settling = ImGui::GetID("##keys-settling");
+  // The frame's instant in milliseconds modulo 2^32: only differences of a few seconds are read.
+  const auto now_ms = static_cast<std::uint32_t>(input.snapshot.time_ms);
+  if (keys.edited) {
+    storage.SetInt(moved_at, static_cast<int>(now_ms));
+    storage.SetBool(settling, true);
+  }
+  const bool keys_drag = keys.moved && storage.GetBool(settling);
+  if (keys_drag && now_ms - static_cast<std::uint32_t>(storage.GetInt(moved_at)) > KEY_SETTLE_MS) {
+    storage.SetBool(settling, false);
+  }
+  if ((active && ImGui::IsMouseDragging(ImGuiMouseButton_Left)) || keys_drag) result = LevelChange::Dragging;
   // The drag distance stays from the last press, so it commits only the pointer's own hold.
   if (deactivated && pointer_held_before && travelled) result = LevelChange::Committed;
   if (keys.ended) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <utility>
 
 #include "ui/widgets/keyboard_focus.h"
 
@@ -69,12 +70,13 @@ void UiHarness::frame_bare(const Body& body) { frame_in(body, false); }
 
 void UiHarness::frame_in(const Body& body, bool own_window) {
   ImGui::SetCurrentContext(context_);
-  snapshot_.time_ms += FRAME_MS;
+  const std::int64_t step = FRAME_MS + std::exchange(gap_ms_, 0);
+  snapshot_.time_ms += step;
   const FrameInput& in = tracker_.step(snapshot_);
 
   ImGuiIO& io = ImGui::GetIO();
   io.DisplaySize = display_;
-  io.DeltaTime = float(FRAME_MS) / 1000.0f;
+  io.DeltaTime = float(step) / 1000.0f;
   io.MousePos = in.snapshot.pointer_inside ? ImVec2(in.snapshot.pointer_x, in.snapshot.pointer_y)
                                            : ImVec2(-FLT_MAX, -FLT_MAX);
   for (std::size_t b = 0; b < in.snapshot.buttons.size(); ++b) io.MouseDown[b] = in.snapshot.buttons[b];

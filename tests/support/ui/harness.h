@@ -69,6 +69,7 @@ class UiHarness {
   void wheel(float y);
   void type(std::string_view utf8);
   void set_touch(bool from_touch);  // the following presses come from a touch screen
+  void wait(std::int64_t ms) { gap_ms_ += ms; }  // the next frame comes this much later
   // Keys through ImGui 1.86's key map (the harness maps every ImGuiKey to its own index).
   void press_key(ImGuiKey key);
   void release_key(ImGuiKey key);
@@ -116,6 +117,7 @@ class UiHarness {
   ItemRegistry registry_;
   GestureTracker tracker_;
   InputSnapshot snapshot_;
+  std::int64_t gap_ms_ = 0;
   std::string pending_text_;
   std::string text_;
   bool capture_ = true;

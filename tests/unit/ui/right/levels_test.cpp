@@ -100,6 +100,28 @@ TEST(KeyboardLevels, AHoldLeftAloneStopsSending) {
   EXPECT_EQ(p.sent(), (Commands{CatCommand::SetAfGain{settled}}));
 }
 
+// However far apart frames come (a low ui_target_fps), the level the arrows settled on goes out while
+// the hold stays, and the end of the hold sends it again rather than an older one.
+TEST(KeyboardLevels, TheSettledLevelGoesOutWhenFramesComeSeldom) {
+  Panel p;
+  ASSERT_TRUE(p.h.focus_by_keys("AF", p.body));
+  p.h.tap_key(ImGuiKey_Space, p.body);
+  p.h.tap_key(ImGuiKey_RightArrow, p.body);
+  EXPECT_EQ(p.sent(), (Commands{CatCommand::SetAfGain{p.af()}}));
+  p.h.tap_key(ImGuiKey_RightArrow, p.body);
+  const std::uint8_t settled = p.af();
+  p.run(3);
+  EXPECT_EQ(p.sent(), Commands{});
+  p.h.wait(1000);
+  p.run(1);
+  EXPECT_EQ(p.sent(), (Commands{CatCommand::SetAfGain{settled}}));
+  p.h.wait(1000);
+  p.run(2);
+  EXPECT_EQ(p.sent(), Commands{});
+  p.h.tap_key(ImGuiKey_Space, p.body);
+  EXPECT_EQ(p.sent(), (Commands{CatCommand::SetAfGain{settled}}));
+}
+
 // RF and SQL share a knob on the radio: each keyboard send says which one it sets, as a drag's does.
 TEST(KeyboardLevels, RfAndSqlSendTheirKnobFirst) {
   const struct {
