@@ -79,47 +79,42 @@ TEST(KeyboardLevels, ArrowsSendAsADragAndTheEndOfTheHoldSendsTheLastValue) {
   }
 }
 
-// A hold the arrows have left alone sends its settled level once more and then nothing, so the panel
-// neither loads the link nor overrides the radio's own knob while the focus frame stays.
-TEST(KeyboardLevels, AHoldLeftAloneStopsSending) {
-  Panel p;
-  ASSERT_TRUE(p.h.focus_by_keys("AF", p.body));
-  p.h.tap_key(ImGuiKey_Space, p.body);
-  p.h.tap_key(ImGuiKey_RightArrow, p.body);
-  EXPECT_EQ(p.sent(), (Commands{CatCommand::SetAfGain{p.af()}}));
-  p.h.tap_key(ImGuiKey_RightArrow, p.body);  // inside the interval: waits for it
-  const std::uint8_t settled = p.af();
-  EXPECT_EQ(p.sent(), Commands{});
-  p.run(60);
-  const Commands trailing = p.sent();
-  ASSERT_FALSE(trailing.empty());
-  EXPECT_EQ(trailing.back(), (CatCommand{CatCommand::SetAfGain{settled}}));
-  p.run(120);
-  EXPECT_EQ(p.sent(), Commands{});
-  p.h.tap_key(ImGuiKey_Space, p.body);
-  EXPECT_EQ(p.sent(), (Commands{CatCommand::SetAfGain{settled}}));
-}
-
-// However far apart frames come (a low ui_target_fps), the level the arrows settled on goes out while
-// the hold stays, and the end of the hold sends it again rather than an older one.
-TEST(KeyboardLevels, TheSettledLevelGoesOutWhenFramesComeSeldom) {
-  Panel p;
-  ASSERT_TRUE(p.h.focus_by_keys("AF", p.body));
-  p.h.tap_key(ImGuiKey_Space, p.body);
-  p.h.tap_key(ImGuiKey_RightArrow, p.body);
-  EXPECT_EQ(p.sent(), (Commands{CatCommand::SetAfGain{p.af()}}));
-  p.h.tap_key(ImGuiKey_RightArrow, p.body);
-  const std::uint8_t settled = p.af();
-  p.run(3);
-  EXPECT_EQ(p.sent(), Commands{});
-  p.h.wait(1000);
-  p.run(1);
-  EXPECT_EQ(p.sent(), (Commands{CatCommand::SetAfGain{settled}}));
-  p.h.wait(1000);
-  p.run(2);
-  EXPECT_EQ(p.sent(), Commands{});
-  p.h.tap_key(ImGuiKey_Space, p.body);
-  EXPECT_EQ(p.sent(), (Commands{CatCommand::SetAfGain{settled}}));
+// A hold the arrows have left alone sends its settled level once more, however seldom frames come (a
+// low ui_target_fps), and then nothing: the panel neither loads the link nor overrides the radio's
+// own knob while the focus frame stays. The end of the hold sends the settled level, not an older one.
+TEST(KeyboardLevels, AHoldLeftAloneSendsItsSettledLevelThenRests) {
+  const struct {
+    const char* frames;
+    std::int64_t gap_ms;  // between the frames after the arrows
+    int settle_frames;
+    int rest_frames;
+  } paces[] = {{"every 16 ms", 0, 60, 120}, {"a second apart", 1000, 1, 2}};
+  for (const auto& pace : paces) {
+    SCOPED_TRACE(pace.frames);
+    Panel p;
+    ASSERT_TRUE(p.h.focus_by_keys("AF", p.body));
+    p.h.tap_key(ImGuiKey_Space, p.body);
+    p.h.tap_key(ImGuiKey_RightArrow, p.body);
+    EXPECT_EQ(p.sent(), (Commands{CatCommand::SetAfGain{p.af()}}));
+    p.h.tap_key(ImGuiKey_RightArrow, p.body);  // inside the interval: waits for it
+    const std::uint8_t settled = p.af();
+    p.run(3);
+    EXPECT_EQ(p.sent(), Commands{});
+    auto frames = [&](int count) {
+      for (int i = 0; i < count; ++i) {
+        p.h.wait(pace.gap_ms);
+        p.run(1);
+      }
+    };
+    frames(pace.settle_frames);
+    const Commands trailing = p.sent();
+    ASSERT_FALSE(trailing.empty());
+    EXPECT_EQ(trailing.back(), (CatCommand{CatCommand::SetAfGain{settled}}));
+    frames(pace.rest_frames);
+    EXPECT_EQ(p.sent(), Commands{});
+    p.h.tap_key(ImGuiKey_Space, p.body);
+    EXPECT_EQ(p.sent(), (Commands{CatCommand::SetAfGain{settled}}));
+  }
 }
 
 // RF and SQL share a knob on the radio: each keyboard send says which one it sets, as a drag's does.
