@@ -11,10 +11,7 @@ void PollLedger::polled(std::string_view poll, Clock::time_point now) {
   waiting_.push_back({std::string(poll), next_mark_++, now});
 }
 
-void PollLedger::commanded(AnswerGroup group) {
-  last_command_[static_cast<std::size_t>(group)] = next_mark_;
-  last_command_any_ = next_mark_++;
-}
+void PollLedger::commanded(AnswerGroup group) { last_command_[static_cast<std::size_t>(group)] = next_mark_++; }
 
 std::optional<PollLedger::Mark> PollLedger::answered(std::string_view answer, Clock::time_point now) {
   expire(now);
@@ -28,6 +25,10 @@ std::optional<PollLedger::Mark> PollLedger::answered(std::string_view answer, Cl
 
 bool PollLedger::overtaken(Mark poll, AnswerGroup group) const {
   return poll < last_command_[static_cast<std::size_t>(group)];
+}
+
+bool PollLedger::overtaken(Mark poll) const {
+  return std::any_of(last_command_.begin(), last_command_.end(), [&](Mark command) { return poll < command; });
 }
 
 void PollLedger::expire(Clock::time_point now) {

@@ -36,7 +36,7 @@ class PollLedger {
   // True when a command of `group` came after the poll marked `poll`.
   bool overtaken(Mark poll, AnswerGroup group) const;
   // True when a command of any group came after it.
-  bool overtaken(Mark poll) const { return poll < last_command_any_; }
+  bool overtaken(Mark poll) const;
 
   std::size_t waiting() const { return waiting_.size(); }
 
@@ -52,7 +52,6 @@ class PollLedger {
   std::vector<Waiting> waiting_;  // one per poll text, so never more than the round holds
   Mark next_mark_ = 1;
   std::array<Mark, 5> last_command_{};  // by AnswerGroup; 0 before the first
-  Mark last_command_any_ = 0;
 };
 
 }  // namespace rigpanel::cat::manager
