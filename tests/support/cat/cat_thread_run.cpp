@@ -54,16 +54,17 @@ bool CatThreadRun::drain_until(const std::function<bool()>& done, milliseconds t
 
 std::optional<RadioState> CatThreadRun::wait_for_state(const std::function<bool(const RadioState&)>& wanted,
                                                        milliseconds timeout) {
-  const auto give_up = std::chrono::steady_clock::now() + timeout;
   std::size_t seen = 0;
-  for (;;) {
-    drain();
-    for (; seen < states_.size(); ++seen) {
-      if (wanted(states_[seen])) return states_[seen];
-    }
-    if (std::chrono::steady_clock::now() >= give_up) return std::nullopt;
-    std::this_thread::sleep_for(milliseconds(1));
-  }
+  std::optional<RadioState> found;
+  drain_until(
+      [&] {
+        for (; !found && seen < states_.size(); ++seen) {
+          if (wanted(states_[seen])) found = states_[seen];
+        }
+        return found.has_value();
+      },
+      timeout);
+  return found;
 }
 
 }  // namespace rigpanel::cat::test
