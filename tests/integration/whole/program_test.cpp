@@ -19,8 +19,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using namespace rigpanel::whole::test;
 
-constexpr const char* SIDE_FILL = "20,20,22";
-constexpr const char* CENTRAL_FILL = "15,15,18";
 
 class WholeProgram : public ::testing::Test {
  protected:

@@ -19,7 +19,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using namespace rigpanel::whole::test;
 
-constexpr const char* SIDE_FILL = "20,20,22";
 constexpr const char* NOT_STARTED = "weston did not start (scripts/setup installs Debian's weston): ";
 
 Launch on_compositor(const Weston& weston) { return {.env = {"WAYLAND_DISPLAY=" + weston.socket()}, .config = {}}; }

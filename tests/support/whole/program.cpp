@@ -116,9 +116,7 @@ void XServer::start() {
   // meanwhile, such as the program right after the harness's own check or a window search.
   std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", "1920x1080x24",
                                    "-noreset", "-nolisten", "tcp"};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
+  std::vector<char*> argv = spawn_list(args);
   if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
   posix_spawn_file_actions_destroy(&actions);
   close(fds[1]);
@@ -151,6 +149,13 @@ std::string on(const std::string& display, const std::string& command) {
   return capture(command, "DISPLAY=" + display);
 }
 
+std::vector<char*> spawn_list(std::vector<std::string>& texts) {
+  std::vector<char*> list;
+  for (std::string& text : texts) list.push_back(text.data());
+  list.push_back(nullptr);
+  return list;
+}
+
 std::vector<std::string> environment_with(const std::vector<std::string>& entries) {
   std::vector<std::string> dropped = {"DISPLAY=", "WAYLAND_DISPLAY=", "XDG_RUNTIME_DIR="};
   for (const std::string& entry : entries) dropped.push_back(entry.substr(0, entry.find('=') + 1));
@@ -176,9 +181,7 @@ Program::Program(std::optional<std::string> display, const Launch& launch) : dis
   // Every login session has one; without it libwayland complains on stderr before SDL gives up.
   own.push_back("XDG_RUNTIME_DIR=" + (dir_ / "run").string());
   std::vector<std::string> env = environment_with(own);
-  std::vector<char*> envp;
-  for (std::string& entry : env) envp.push_back(entry.data());
-  envp.push_back(nullptr);
+  std::vector<char*> envp = spawn_list(env);
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);

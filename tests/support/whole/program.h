@@ -48,6 +48,10 @@ class XServer {
   ::_XDisplay* held_ = nullptr;  // a client of our own for the server's whole life
 };
 
+// The texts' C strings and a null pointer after them, as posix_spawn takes argv and envp; they
+// point into `texts`, which must outlive them.
+std::vector<char*> spawn_list(std::vector<std::string>& texts);
+
 // This process's environment without DISPLAY, WAYLAND_DISPLAY and XDG_RUNTIME_DIR, then `entries`
 // ("NAME=value"), which replace the inherited ones of their names.
 std::vector<std::string> environment_with(const std::vector<std::string>& entries);
@@ -101,6 +105,10 @@ std::string pixel(const fs::path& png, int x, int y);
 
 // How many pixels of each colour ("r,g,b") the rectangle holds.
 std::map<std::string, long> colour_counts(const fs::path& png, int x, int y, int w, int h);
+
+// The side panels' and the central area's fills, as colour_share reads a colour.
+inline constexpr const char* SIDE_FILL = "20,20,22";
+inline constexpr const char* CENTRAL_FILL = "15,15,18";
 
 // The share of pixels in the rectangle that are exactly "r,g,b", 0 to 1.
 double colour_share(const fs::path& png, int x, int y, int w, int h, const std::string& colour);

@@ -28,11 +28,8 @@ Weston::Weston(const std::string& x_display) {
                                    x_display.empty() ? "--backend=headless-backend.so" : "--backend=x11-backend.so",
                                    "--socket=wayland-0", "--no-config", "--idle-time=0", "--width=1920",
                                    "--height=1080", "--use-pixman", "--log=" + (dir_ / "weston.log").string()};
-  std::vector<char*> argv, envp;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  for (std::string& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
+  std::vector<char*> argv = spawn_list(args);
+  std::vector<char*> envp = spawn_list(env);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
