@@ -27,7 +27,7 @@ void enable_keyboard_navigation(ImGuiContext* context);
 struct KeyHold {
   bool moved = false;   // the keys hold it and the arrows have moved it since Space
   bool edited = false;  // ... and moved it in this frame
-  bool ended = false;  // a hold in which the arrows moved it ended in this frame
+  bool ended = false;   // a hold in which the arrows moved it ended in this frame
 };
 [[nodiscard]] KeyHold key_hold();
 

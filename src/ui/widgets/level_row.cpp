@@ -93,7 +93,8 @@ LevelChange draw_level_row(const char* label, std::uint8_t& value, std::uint8_t 
   note_item(item_name(label));
 
   // A press is a drag once the pointer has moved past ImGui's drag threshold; a click without
-  // one changes nothing. Held by the keys, the slider is a drag once the arrows have moved it.
+  // one changes nothing. Held by the keys, the slider is a drag while the arrows move it and until
+  // the settled level has had its chance to go out (KEY_SETTLE_MS).
   const ImGuiIO& io = ImGui::GetIO();
   const bool travelled = io.MouseDragMaxDistanceSqr[0] >= io.MouseDragThreshold * io.MouseDragThreshold;
   const bool pointer_held_before = io.MouseDownDurationPrev[0] >= 0.0f;
