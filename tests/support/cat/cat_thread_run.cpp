@@ -45,8 +45,10 @@ bool CatThreadRun::wait_finished(milliseconds timeout) {
 bool CatThreadRun::drain_until(const std::function<bool()>& done, milliseconds timeout) {
   const auto give_up = std::chrono::steady_clock::now() + timeout;
   for (;;) {
+    // Drained once more after `done` held: what it saw may follow a state published since the last drain.
+    const bool was_done = done();
     drain();
-    if (done()) return true;
+    if (was_done) return true;
     if (std::chrono::steady_clock::now() >= give_up) return false;
     std::this_thread::sleep_for(milliseconds(1));
   }

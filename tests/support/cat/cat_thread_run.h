@@ -34,7 +34,8 @@ class CatThreadRun {
   // Drains states until one satisfies `wanted`; returns it, or nothing at the timeout.
   std::optional<RadioState> wait_for_state(const std::function<bool(const RadioState&)>& wanted,
                                            std::chrono::milliseconds timeout);
-  // Drains states until `done` holds; false if it still does not at the timeout.
+  // Drains states until `done` holds, then once more, so that every state published before it held is
+  // there; false if it still does not hold at the timeout.
   bool drain_until(const std::function<bool()>& done, std::chrono::milliseconds timeout);
   const std::vector<RadioState>& states() const { return states_; }
 
