@@ -18,13 +18,6 @@ struct PanelFrame {
   void send(cat::CatCommand command) const;
 };
 
-// The tuning of one frame: the step fixed before the step selector, and the Hz that the step
-// buttons, the half rings and the dial add to the tuned VFO.
-struct TuningDelta {
-  std::uint32_t step_hz = 0;
-  std::int32_t hz = 0;
-};
-
 // ---- Building blocks (controls.cpp) -------------------------------------------------------------
 
 // A group frame spanning the available width with its heading; `contents` gets the inner width.
@@ -46,9 +39,11 @@ bool sense_hover(const char* id, const ItemRect& rect, bool owns_pointer);
 // ---- Groups, top to bottom ----------------------------------------------------------------------
 void draw_system_group(const PanelFrame& pf, float width);          // system.cpp
 void draw_vfo_group(const PanelFrame& pf, float width);
-void draw_step_selector(const PanelFrame& pf, float width, TuningDelta& delta);
-void draw_tuning_area(const PanelFrame& pf, float width, TuningDelta& delta);  // tuning.cpp
-void send_tuning(const PanelFrame& pf, const TuningDelta& delta);
+// The tuning of one frame: `step_hz` is the step fixed before the step selector; the step buttons,
+// the half rings and the dial add to `tune_hz`, which send_tuning gives to the tuned VFO.
+void draw_step_selector(const PanelFrame& pf, float width, std::uint32_t step_hz, std::int32_t& tune_hz);
+void draw_tuning_area(const PanelFrame& pf, float width, std::uint32_t step_hz, std::int32_t& tune_hz);  // tuning.cpp
+void send_tuning(const PanelFrame& pf, std::int32_t tune_hz);
 void draw_tx_group(const PanelFrame& pf, float width);  // dsp_tx.cpp
 void draw_band_group(const PanelFrame& pf, float width);  // band_mode.cpp
 void draw_mode_group(const PanelFrame& pf, float width);

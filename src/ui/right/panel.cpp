@@ -23,11 +23,11 @@ void draw_groups(const PanelFrame& pf) {
   draw_group("SYSTEM", pf, [&](float w) { draw_system_group(pf, w); });
   draw_group("VFO", pf, [&](float w) {
     draw_vfo_group(pf, w);
-    TuningDelta delta;
-    delta.step_hz = tuning_step(pf.model.tuning_step_index).hz;
-    draw_step_selector(pf, w, delta);
-    draw_tuning_area(pf, w, delta);
-    send_tuning(pf, delta);
+    const std::uint32_t step_hz = tuning_step(pf.model.tuning_step_index).hz;
+    std::int32_t tune_hz = 0;
+    draw_step_selector(pf, w, step_hz, tune_hz);
+    draw_tuning_area(pf, w, step_hz, tune_hz);
+    send_tuning(pf, tune_hz);
     draw_tx_group(pf, w);
   });
   draw_group("BAND", pf, [&](float w) { draw_band_group(pf, w); });

@@ -71,20 +71,20 @@ void draw_vfo_group(const PanelFrame& pf, float width) {
   if (button("SPLIT", choice_fill(split))) pf.send(CatCommand::SetSplit{!split});
 }
 
-void draw_step_selector(const PanelFrame& pf, float width, TuningDelta& delta) {
+void draw_step_selector(const PanelFrame& pf, float width, std::uint32_t step_hz, std::int32_t& tune_hz) {
   const float w = cell_width(width, 3);
   const ImVec2 arrow(w, VALUE_BUTTON_HEIGHT);
   const float rounding = ImGui::GetStyle().FrameRounding;
-  const auto step = static_cast<std::int32_t>(delta.step_hz);
+  const auto step = static_cast<std::int32_t>(step_hz);
 
-  if (draw_panel_button("<<", arrow, BUTTON_IDLE, STEP_ARROW_TEXT_SIZE, rounding, pf)) delta.hz -= step;
+  if (draw_panel_button("<<", arrow, BUTTON_IDLE, STEP_ARROW_TEXT_SIZE, rounding, pf)) tune_hz -= step;
   ImGui::SameLine();
   std::uint64_t& index = pf.model.tuning_step_index;
   const ButtonResponse r =
       draw_value_button("STEP", tuning_step(index).label, w, pf.accent, pf.input, pf.fonts);
   if (const int s = cycle_step(r, pf.input); s != 0) index = cycle_index(index, TUNING_STEPS.size(), s);
   ImGui::SameLine();
-  if (draw_panel_button(">>", arrow, BUTTON_IDLE, STEP_ARROW_TEXT_SIZE, rounding, pf)) delta.hz += step;
+  if (draw_panel_button(">>", arrow, BUTTON_IDLE, STEP_ARROW_TEXT_SIZE, rounding, pf)) tune_hz += step;
 }
 
 }  // namespace rigpanel::ui

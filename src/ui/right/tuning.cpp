@@ -61,11 +61,11 @@ ButtonResponse ring(const PanelFrame& pf, const TuningArea& area, int row, bool 
   return r;
 }
 
-void draw_step_rings(const PanelFrame& pf, const TuningArea& area, TuningDelta& delta) {
+void draw_step_rings(const PanelFrame& pf, const TuningArea& area, std::int32_t& tune_hz) {
   const std::uint8_t span = pf.model.state.scope_span;
   const auto half = static_cast<std::int32_t>(half_span_hz(span));
-  if (ring(pf, area, 0, true, "STEP", half_span_label(span, false), "ring STEP -").clicked) delta.hz -= half;
-  if (ring(pf, area, 0, false, "STEP", half_span_label(span, true), "ring STEP +").clicked) delta.hz += half;
+  if (ring(pf, area, 0, true, "STEP", half_span_label(span, false), "ring STEP -").clicked) tune_hz -= half;
+  if (ring(pf, area, 0, false, "STEP", half_span_label(span, true), "ring STEP +").clicked) tune_hz += half;
 }
 
 void draw_scan_stop(const PanelFrame& pf, const TuningArea& area) {
@@ -145,7 +145,7 @@ bool sense_dial(const TuningArea& area) {
 }
 
 // The dial turns with the wheel only, one step per frame by the wheel's sign; it is never dragged.
-void draw_dial(const PanelFrame& pf, ImVec2 c, bool hovered, TuningDelta& delta) {
+void draw_dial(const PanelFrame& pf, ImVec2 c, bool hovered, std::uint32_t step_hz, std::int32_t& tune_hz) {
   int d = 0;
   if (hovered) {
     ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
@@ -155,12 +155,12 @@ void draw_dial(const PanelFrame& pf, ImVec2 c, bool hovered, TuningDelta& delta)
   float& angle = pf.model.tuning_knob_angle;
   angle += DIAL_TURN_PER_NOTCH * float(d);
   paint_dial(Painter(ImGui::GetWindowDrawList()), c, dial_arc_colour(pf.model.state), angle);
-  delta.hz += d * static_cast<std::int32_t>(delta.step_hz);
+  tune_hz += d * static_cast<std::int32_t>(step_hz);
 }
 
 }  // namespace
 
-void draw_tuning_area(const PanelFrame& pf, float width, TuningDelta& delta) {
+void draw_tuning_area(const PanelFrame& pf, float width, std::uint32_t step_hz, std::int32_t& tune_hz) {
   ImGui::Dummy(clamp_size(ImVec2(width, TUNING_AREA_HEIGHT)));
   TuningArea area;
   area.rect = {ImGui::GetItemRectMin(), ImGui::GetItemRectMax()};
@@ -168,22 +168,24 @@ void draw_tuning_area(const PanelFrame& pf, float width, TuningDelta& delta) {
   area.column_width = std::max(1.0f, cell_width(width, 3) - RING_COLUMN_INSET);
 
   const bool dial_hovered = sense_dial(area);
-  draw_step_rings(pf, area, delta);
+  draw_step_rings(pf, area, tune_hz);
   draw_scan_rings(pf, area);
   draw_scope_rings(pf, area);
-  draw_dial(pf, area.centre, dial_hovered, delta);
+  draw_dial(pf, area.centre, dial_hovered, step_hz, tune_hz);
   // The STOP button's area is one more, empty item: the next row starts two spacings lower.
   ImGui::Dummy(ImVec2(0.0f, 0.0f));
 }
 
-void send_tuning(const PanelFrame& pf, const TuningDelta& delta) {
-  if (delta.hz == 0) return;
+void send_tuning(const PanelFrame& pf, std::int32_t tune_hz) {
+  if (tune_hz == 0) return;
   const cat::RadioState& state = pf.model.state;
+  TuneDeltas deltas;
   if (tuning_target(state.vfo_b_selected, state.split) == TuneTarget::VfoA) {
-    pf.send(CatCommand::SetVfoAFreq{tuned_frequency(state.vfo_a_hz, delta.hz)});
+    deltas.vfo_a = tune_hz;
   } else {
-    pf.send(CatCommand::SetVfoBFreq{tuned_frequency(state.vfo_b_hz, delta.hz)});
+    deltas.vfo_b = tune_hz;
   }
+  send_tune_commands(deltas, state, pf.model.commands);
 }
 
 }  // namespace rigpanel::ui

@@ -52,15 +52,6 @@ std::pair<std::uint32_t, const std::string*> active_vfo(const cat::RadioState& s
   return {state.vfo_a_hz, &state.vfo_a_mode};
 }
 
-void send_tune_commands(const TuneDeltas& deltas, const cat::RadioState& state, Sender<CatCommand>& cat_command_tx) {
-  if (deltas.vfo_a) {
-    cat_command_tx.try_send(CatCommand{cat::command::SetVfoAFreq{tuned_frequency(state.vfo_a_hz, *deltas.vfo_a)}});
-  }
-  if (deltas.vfo_b) {
-    cat_command_tx.try_send(CatCommand{cat::command::SetVfoBFreq{tuned_frequency(state.vfo_b_hz, *deltas.vfo_b)}});
-  }
-}
-
 ScopeViewParams scope_view_params(const AppSettings& s, std::span<const float> spectrum, float width,
                                   float height) {
   // A ratio outside 0..1 would give negative heights, which ImGui refuses.

@@ -14,10 +14,6 @@ namespace rigpanel::ui {
 // Lays out the central area inside the current window (the frame opens it with its fill and margins).
 void draw_central_area(RigpanelApp& app, FrameContext& frame);
 
-// Sends the tune commands of one frame, VFO A first, without waiting; a full channel drops them.
-// The panel's copy of the state is left alone: the new frequency shows once the radio reports it.
-void send_tune_commands(const TuneDeltas& deltas, const cat::RadioState& state, Sender<CatCommand>& cat_command_tx);
-
 // The active VFO's frequency and mode (VFO B when vfo_b_selected is non-zero), as the LOG tab takes them.
 std::pair<std::uint32_t, const std::string*> active_vfo(const cat::RadioState& state);
 

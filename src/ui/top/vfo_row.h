@@ -12,16 +12,11 @@
 #include "cat/radio_state.h"
 #include "ui/widgets/frame_context.h"
 #include "ui/widgets/paint.h"
+#include "ui/widgets/tune.h"
 
 namespace rigpanel::ui {
 
 enum class Vfo : std::uint8_t { A, B };
-
-// Tuning asked for by the VFO row in one frame, in Hz.
-struct TuneDeltas {
-  std::optional<std::int32_t> vfo_a;
-  std::optional<std::int32_t> vfo_b;
-};
 
 // VFO A is the active one at 0, VFO B at 1; any other value leaves both inactive.
 [[nodiscard]] bool vfo_is_active(std::uint8_t vfo_b_selected, Vfo vfo);

@@ -5,28 +5,9 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <optional>
 
 namespace rigpanel::ui {
 namespace {
-
-TEST(SendTuneCommands, SendsVfoAFirstClampedAndDropsWhatDoesNotFit) {
-  auto [tx, rx] = make_channel<cat::CatCommand>(20);
-  cat::RadioState state;
-  state.vfo_a_hz = 30500;
-  state.vfo_b_hz = 74999000;
-  send_tune_commands(TuneDeltas{-1000, 5000}, state, tx);
-  EXPECT_EQ(rx.try_recv(), cat::CatCommand{cat::command::SetVfoAFreq{30000}});
-  EXPECT_EQ(rx.try_recv(), cat::CatCommand{cat::command::SetVfoBFreq{75000000}});
-  EXPECT_FALSE(rx.try_recv());
-  EXPECT_EQ(state.vfo_a_hz, 30500u);  // the panel's copy waits for the radio
-
-  auto [full_tx, full_rx] = make_channel<cat::CatCommand>(1);
-  ASSERT_FALSE(full_tx.try_send(cat::command::SelectVfoA{}));
-  send_tune_commands(TuneDeltas{100, std::nullopt}, state, full_tx);  // must not wait
-  EXPECT_EQ(full_rx.try_recv(), cat::CatCommand{cat::command::SelectVfoA{}});
-  EXPECT_FALSE(full_rx.try_recv());
-}
 
 TEST(ActiveVfo, FollowsTheSelectedVfo) {
   cat::RadioState state;
