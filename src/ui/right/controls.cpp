@@ -1,5 +1,5 @@
-// The right panel's own pieces of ImGui mechanics: the group frame, the panel's plain buttons, the
-// half-ring buttons and hover-only areas at fixed rectangles. The imgui_internal.h use stays here.
+// The right panel's own pieces of ImGui mechanics: the group with its heading, the panel's plain
+// buttons, the half-ring buttons and hover-only areas at fixed rectangles.
 #include <imgui.h>
 #include <imgui_internal.h>
 
@@ -9,6 +9,7 @@
 
 #include "ui/right/groups.h"
 #include "ui/right/style.h"
+#include "ui/widgets/imgui_access.h"
 #include "ui/widgets/keyboard_focus.h"
 #include "ui/widgets/layout.h"
 
@@ -118,21 +119,20 @@ bool draw_panel_button(const char* label, ImVec2 size, Color32 fill, float text_
 
 ButtonResponse draw_concentric_button(const ItemRect& rect, bool left_half, const char* id_label, ImVec2 centre,
                                       float radius, std::string_view text, const PanelFrame& pf) {
-  ImGuiWindow* window = ImGui::GetCurrentWindow();
   ImGui::PushID(id_label);
-  const ImGuiID id = window->GetID(text.data(), text.data() + text.size());
+  const ImGuiID id = ImGui::GetID(text.data(), text.data() + text.size());
   ImGui::PopID();
 
   ButtonResponse r;
   r.min = rect.min;
   r.max = rect.max;
-  const ImRect bb(rect.min, ImVec2(std::max(rect.max.x, rect.min.x + 1.0f), std::max(rect.max.y, rect.min.y + 1.0f)));
-  if (!ImGui::ItemAdd(bb, id)) return r;  // clipped away
-  const bool pressed = ImGui::ButtonBehavior(bb, id, &r.hovered, &r.held,
-                                             ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight);
+  const ImVec2 bb_max(std::max(rect.max.x, rect.min.x + 1.0f), std::max(rect.max.y, rect.min.y + 1.0f));
+  if (!add_item(rect.min, bb_max, id)) return r;  // clipped away
+  const bool pressed = button_behavior(rect.min, bb_max, id, r.hovered, r.held,
+                                       ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight);
   read_gestures(r, pressed, pf.input);
 
-  ImDrawList* list = window->DrawList;
+  ImDrawList* list = ImGui::GetWindowDrawList();
   const auto outline = half_ring_outline(rect, left_half, centre, radius);
   const ImU32 fill = styled(painted_button_fill(r.hovered, r.held));
   // The shape is concave; it is filled as trapezoid strips between the outer side and the circle,
@@ -160,10 +160,9 @@ ButtonResponse draw_concentric_button(const ItemRect& rect, bool left_half, cons
 
 bool sense_hover(const char* id, const ItemRect& rect, bool owns_pointer) {
   const ImGuiID item = ImGui::GetID(id);
-  const ImRect bb(rect.min, rect.max);
   // A claimed hover keeps every later item under the pointer from taking it; nothing to do from the
   // keyboard here, so the focus passes it by.
-  return ImGui::ItemAdd(bb, item, nullptr, ImGuiItemFlags_NoNav) && owns_pointer && ImGui::ItemHoverable(bb, item);
+  return add_item(rect.min, rect.max, item, false) && owns_pointer && item_hoverable(rect.min, rect.max, item);
 }
 
 }  // namespace rigpanel::ui

@@ -1,6 +1,6 @@
 #include "ui/widgets/keyboard_focus.h"
 
-#include <imgui_internal.h>
+#include "ui/widgets/imgui_access.h"
 
 namespace rigpanel::ui {
 namespace {
@@ -12,13 +12,14 @@ ImU32 focus_colour() { return ImGui::GetColorU32(ImGuiCol_NavHighlight); }
 
 // ImGui keeps a slider that Space activated active until Space or Escape, and an active item keeps
 // every other item from the pointer. Ended before the frame's first item, a press anywhere reaches
-// its control in the same frame, and the slider sees its hold end.
+// its control in the same frame, and the slider sees its hold end. Hooks run in the context's own
+// NewFrame, so it is the current one.
 void end_key_hold_on_press(ImGuiContext* context, ImGuiContextHook*) {
-  const ImGuiContext& g = *context;
-  if (g.ActiveId == 0 || g.ActiveIdSource != ImGuiInputSource_Nav) return;
-  for (const bool pressed : g.IO.MouseClicked) {
+  const ItemState s = item_state();
+  if (s.active == 0 || !s.active_by_keys) return;
+  for (const bool pressed : context_io(context).MouseClicked) {
     if (pressed) {
-      ImGui::ClearActiveID();
+      clear_active_id();
       return;
     }
   }
@@ -28,23 +29,18 @@ void end_key_hold_on_press(ImGuiContext* context, ImGuiContextHook*) {
 
 // ImGui presses an item from the keyboard by activating its nav id.
 bool pressed_by_key(bool pressed) {
-  const ImGuiContext& g = *GImGui;
-  return pressed && g.NavActivateId != 0 && g.NavActivateId == g.LastItemData.ID;
+  const ItemState s = item_state();
+  return pressed && s.nav_activated != 0 && s.nav_activated == s.last_item;
 }
 
 void enable_keyboard_navigation(ImGuiContext* context) {
-  context->IO.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
-  ImGuiContextHook hook;
-  hook.Type = ImGuiContextHookType_NewFramePost;
-  hook.Owner = KEYBOARD_OWNER;
-  hook.Callback = end_key_hold_on_press;
-  ImGui::AddContextHook(context, &hook);
+  context_io(context).ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
+  add_hook(context, HookPoint::AfterNewFrame, KEYBOARD_OWNER, end_key_hold_on_press, nullptr);
 }
 
 bool focus_shown() {
-  const ImGuiContext& g = *GImGui;
-  return g.NavId != 0 && g.NavId == g.LastItemData.ID && !g.NavDisableHighlight &&
-         !g.CurrentWindow->DC.NavHideHighlightOneFrame;
+  const ItemState s = item_state();
+  return s.nav_focus != 0 && s.nav_focus == s.last_item && !s.focus_hidden && !s.focus_hidden_in_window;
 }
 
 bool primary_click(bool pressed, const FrameInput& input) {
@@ -53,17 +49,17 @@ bool primary_click(bool pressed, const FrameInput& input) {
 }
 
 KeyHold key_hold() {
-  const ImGuiContext& g = *GImGui;
-  const ImGuiID id = g.LastItemData.ID;
+  const ItemState s = item_state();
+  const ImGuiID id = s.last_item;
   if (id == 0) return {};
   KeyHold hold;
-  hold.moved = g.ActiveId == id && g.ActiveIdSource == ImGuiInputSource_Nav && g.ActiveIdHasBeenEditedBefore;
-  hold.edited = hold.moved && g.ActiveIdHasBeenEditedThisFrame;
+  hold.moved = s.active == id && s.active_by_keys && s.active_edited_before;
+  hold.edited = hold.moved && s.active_edited_this_frame;
   // ImGui does not keep last frame's source, but a pointer's hold has its button down every frame.
-  const bool held_by_keys_before = g.ActiveIdPreviousFrame == id && g.ActiveIdPreviousFrameHasBeenEditedBefore &&
-                                   g.IO.MouseDownDurationPrev[0] < 0.0f;
+  const bool held_by_keys_before = s.active_last_frame == id && s.active_last_frame_edited_before &&
+                                   ImGui::GetIO().MouseDownDurationPrev[0] < 0.0f;
   // A press on the slider itself ends the hold and starts the pointer's in the same frame.
-  const bool goes_on = g.ActiveId == id && !g.ActiveIdIsJustActivated;
+  const bool goes_on = s.active == id && !s.active_just_activated;
   hold.ended = held_by_keys_before && !goes_on;
   return hold;
 }

@@ -1,8 +1,7 @@
 // ItemRegistry rides on an ImGui context hook: the hook list belongs to the context, so a registry
 // needs no global, and a context without one (production) costs note_item a scan of an empty list.
-#include <imgui_internal.h>
-
 #include "ui/widgets/controls.h"
+#include "ui/widgets/imgui_access.h"
 
 namespace rigpanel::ui {
 namespace {
@@ -15,21 +14,17 @@ ItemRegistry::~ItemRegistry() { detach(); }
 
 void ItemRegistry::attach(ImGuiContext* context) {
   detach();
-  ImGuiContextHook hook;
-  hook.Type = ImGuiContextHookType_NewFramePre;
-  hook.Owner = REGISTRY_OWNER;
-  hook.UserData = this;
-  hook.Callback = [](ImGuiContext*, ImGuiContextHook* h) {
-    auto* registry = static_cast<ItemRegistry*>(h->UserData);
+  const HookCallback clear = [](ImGuiContext*, ImGuiContextHook* hook) {
+    auto* registry = static_cast<ItemRegistry*>(hook_user_data(hook));
     registry->rects_.clear();
     registry->ids_.clear();
   };
-  hook_id_ = ImGui::AddContextHook(context, &hook);
+  hook_id_ = add_hook(context, HookPoint::BeforeNewFrame, REGISTRY_OWNER, clear, this);
   context_ = context;
 }
 
 void ItemRegistry::detach() {
-  if (context_ != nullptr) ImGui::RemoveContextHook(context_, hook_id_);
+  if (context_ != nullptr) remove_hook(context_, hook_id_);
   context_ = nullptr;
   hook_id_ = 0;
 }
@@ -55,14 +50,11 @@ ImGuiID ItemRegistry::find_id(std::string_view name) const {
 }
 
 void note_item(std::string_view name) {
-  ImGuiContext* g = ImGui::GetCurrentContext();
-  if (g == nullptr) return;
-  for (const ImGuiContextHook& hook : g->Hooks) {
-    if (hook.Owner == REGISTRY_OWNER && hook.Type == ImGuiContextHookType_NewFramePre) {
-      static_cast<ItemRegistry*>(hook.UserData)->record(name, g->LastItemData.Rect.Min, g->LastItemData.Rect.Max,
-                                                            g->LastItemData.ID);
-    }
-  }
+  const auto record = [](void* registry, void* item_name) {
+    static_cast<ItemRegistry*>(registry)->record(*static_cast<std::string_view*>(item_name), ImGui::GetItemRectMin(),
+                                                 ImGui::GetItemRectMax(), item_state().last_item);
+  };
+  visit_hooks(HookPoint::BeforeNewFrame, REGISTRY_OWNER, record, &name);
 }
 
 std::string_view item_name(std::string_view label) {

@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <utility>
 
+#include "ui/widgets/imgui_access.h"
 #include "ui/widgets/keyboard_focus.h"
 
 namespace rigpanel::ui::test {
@@ -175,7 +176,8 @@ ImGuiWindow* region_at(ImVec2 p) {
 bool UiHarness::has_shown_focus(std::string_view name) const {
   ImGui::SetCurrentContext(context_);
   const ImGuiID id = registry_.find_id(name);
-  return id != 0 && GImGui->NavId == id && !GImGui->NavDisableHighlight;
+  const ItemState s = item_state();
+  return id != 0 && s.nav_focus == id && !s.focus_hidden;
 }
 
 bool UiHarness::focus_by_keys(std::string_view name, const Body& body, int max_keys) {
@@ -191,13 +193,14 @@ bool UiHarness::focus_by_keys(std::string_view name, const Body& body, int max_k
       ctrl_tab(body);
       continue;
     }
-    if (g.NavId == 0 || g.NavDisableHighlight) {
+    const ItemState s = item_state();
+    if (s.nav_focus == 0 || s.focus_hidden) {
       tap_key(ImGuiKey_DownArrow, body);  // the first arrow only shows the focus
       continue;
     }
     // A key that moved nothing turns the walk to the other axis for one key.
-    turn = g.NavId == last && !turn;
-    last = g.NavId;
+    turn = s.nav_focus == last && !turn;
+    last = s.nav_focus;
     const ImRect now = ImGui::WindowRectRelToAbs(g.NavWindow, g.NavWindow->NavRectRel[g.NavLayer]);
     const ImVec2 c = now.GetCenter();
     const ImVec2 t = target->centre();

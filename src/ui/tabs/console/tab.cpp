@@ -1,14 +1,13 @@
 #include "ui/tabs/console/tab.h"
 
 #include <imgui.h>
-#include <imgui_internal.h>
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 
 #include "ui/tabs/console/style.h"
 #include "ui/widgets/fonts.h"
+#include "ui/widgets/imgui_access.h"
 
 namespace rigpanel::ui::tabs::console {
 namespace {
@@ -77,8 +76,7 @@ float content_height(const ConsoleView& view, float spacing) {
 // measured at the last frame's width; the area remeasures if the width changed.
 void keep_in_view(ConsoleView& view, const std::deque<std::string>& lines, std::uint64_t appended,
                   float font_step, float spacing) {
-  ImGuiWindow* area = view.area_id != 0 ? ImGui::FindWindowByID(view.area_id) : nullptr;
-  if (area == nullptr) return;
+  if (!window_exists(view.area_id)) return;
   const std::uint64_t fresh = appended - view.seen;
   sync_heights(view, lines, appended, view.wrap_width, ImGui::GetFont(), font_step);
   sync_tops(view, spacing);
@@ -90,11 +88,8 @@ void keep_in_view(ConsoleView& view, const std::deque<std::string>& lines, std::
   const float shift = view.scroll > 0.0f ? view.tops[above] : 0.0f;
   if (shift == 0.0f) return;
   view.scroll += shift;
-  if (area->ScrollTarget.y < FLT_MAX) {
-    area->ScrollTarget.y += shift;  // a wheel turn since last frame, made on the rows as they were
-  } else {
-    ImGui::SetNextWindowScroll(ImVec2(-1.0f, view.scroll));
-  }
+  // A wheel turn since last frame was made on the rows as they were, and moves with them.
+  if (!shift_scroll_target(view.area_id, shift)) set_next_window_scroll_y(view.scroll);
 }
 
 // Ctrl+C while the console has focus copies the selected line, if it is still held.
@@ -146,7 +141,7 @@ void draw_console_tab(ConsoleView& view, const std::deque<std::string>& lines, s
   keep_in_view(view, lines, appended, font_step, spacing);
   ImGui::BeginChild("##console", ImVec2(0.0f, 0.0f), false, ImGuiWindowFlags_None);
   ImGui::PushTextWrapPos(0.0f);
-  view.area_id = ImGui::GetCurrentWindow()->ID;
+  view.area_id = current_window_id();
   // ImGui keeps whole pixels; the view keeps its fraction unless the operator scrolled or the area clamped.
   if (ImGui::GetScrollY() != std::floor(view.scroll)) view.scroll = ImGui::GetScrollY();
 
