@@ -1,6 +1,6 @@
 // The left side panel: six framed groups, top to bottom, in a scroll area without a scroll bar.
 //
-//   Group frame and labels   GroupFrame, centred texts
+//   Labels                   centred texts
 //   Scope controls           the TIME/LEVEL and ATT heading rows, SetAfScope
 //   Groups, in screen order  title, S-meter, AF oscilloscope, AF FFT, TX meters, clock
 //   Pure parts               control cycles, clock reading
@@ -8,7 +8,6 @@
 #include "ui/left/panel.h"
 
 #include <imgui.h>
-#include <imgui_internal.h>
 
 #include <algorithm>
 #include <array>
@@ -20,6 +19,7 @@
 #include "ui/left/parts.h"
 #include "ui/left/style.h"
 #include "ui/widgets/controls.h"
+#include "ui/widgets/group_frame.h"
 #include "ui/widgets/layout.h"
 
 namespace rigpanel::ui {
@@ -28,50 +28,7 @@ namespace style = left_panel_style;
 
 namespace {
 
-// ---- Group frame and labels -------------------------------------------------------------------
-
-// A filled, rounded frame spanning the available width, its content inset by the group margins.
-// ImGui 1.86 has no right margin for a group, so the frame narrows the window's work rectangle
-// while it is open (as a table cell does); widgets that fill "the available width" then stop at
-// the inner right edge. The fill goes on a channel behind the content, as its height is known
-// only at the end.
-class GroupFrame {
- public:
-  GroupFrame() : window_(ImGui::GetCurrentWindow()), origin_(ImGui::GetCursorScreenPos()) {
-    width_ = std::max(1.0f, ImGui::GetContentRegionAvail().x);
-    saved_work_right_ = window_->WorkRect.Max.x;
-    saved_content_right_ = window_->ContentRegionRect.Max.x;
-    const float inner_right = origin_.x + width_ - GROUP_MARGIN_X;
-    window_->WorkRect.Max.x = inner_right;
-    window_->ContentRegionRect.Max.x = inner_right;
-    splitter_.Split(window_->DrawList, 2);
-    splitter_.SetCurrentChannel(window_->DrawList, 1);
-    ImGui::SetCursorScreenPos(ImVec2(origin_.x + GROUP_MARGIN_X, origin_.y + GROUP_MARGIN_Y));
-    ImGui::BeginGroup();
-  }
-  ~GroupFrame() {
-    ImGui::EndGroup();
-    const float bottom = ImGui::GetItemRectMax().y + GROUP_MARGIN_Y;
-    window_->WorkRect.Max.x = saved_work_right_;
-    window_->ContentRegionRect.Max.x = saved_content_right_;
-    splitter_.SetCurrentChannel(window_->DrawList, 0);
-    const ImVec2 max(origin_.x + width_, bottom);
-    window_->DrawList->AddRectFilled(origin_, max, to_imgui(GROUP_FILL), GROUP_CORNER_RADIUS);
-    splitter_.Merge(window_->DrawList);
-    ImGui::SetCursorScreenPos(origin_);
-    ImGui::Dummy(ImVec2(width_, std::max(1.0f, bottom - origin_.y)));
-  }
-  GroupFrame(const GroupFrame&) = delete;
-  GroupFrame& operator=(const GroupFrame&) = delete;
-
- private:
-  ImGuiWindow* window_;
-  ImVec2 origin_;
-  float width_ = 1.0f;
-  float saved_work_right_ = 0.0f;
-  float saved_content_right_ = 0.0f;
-  ImDrawListSplitter splitter_;
-};
+// ---- Labels -----------------------------------------------------------------------------------
 
 void text_in(ImFont* font, Color32 colour, const char* text) {
   ImGui::PushFont(font);
@@ -190,27 +147,27 @@ ItemRect reserve_area(float height, const char* name) {
 // ---- Groups, in screen order ------------------------------------------------------------------
 
 void draw_title(const Fonts& fonts) {
-  const GroupFrame frame;
+  const GroupFrame frame(GroupBottom::Extent);
   text_centred(font_or_current(fonts, FontFamily::Title, style::TITLE_SIZE), style::TITLE, "FT-710");
   text_centred(font_or_current(fonts, FontFamily::Title, style::SUBTITLE_SIZE), style::TITLE, "HF/50MHz TRANSCEIVER");
 }
 
 void draw_smeter_group(const LeftPanelModel& m, const Fonts& fonts, Color32 accent) {
-  const GroupFrame frame;
+  const GroupFrame frame(GroupBottom::Extent);
   draw_group_heading("S-METER", fonts, accent);
   add_space(style::SMETER_HEADING_SPACE);
   left_panel_parts::draw_smeter(m.smeter_dbm, fonts);
 }
 
 void draw_af_scope_group(LeftPanelModel& m, const Fonts& fonts, Color32 accent) {
-  const GroupFrame frame;
+  const GroupFrame frame(GroupBottom::Extent);
   draw_af_controls(m, fonts, accent);
   const ItemRect box = reserve_area(style::AF_SCOPE_HEIGHT, "af_scope");
   paint_af_scope(Painter(ImGui::GetWindowDrawList()), box.min, box.max, m.af_waveform);
 }
 
 void draw_af_fft_group(LeftPanelModel& m, const FrameContext& frame_context, const Fonts& fonts, Color32 accent) {
-  const GroupFrame frame;
+  const GroupFrame frame(GroupBottom::Extent);
   draw_af_att_button(m, fonts, accent);
   const Painter painter(ImGui::GetWindowDrawList());
   const ItemRect box = reserve_area(style::AF_FFT_HEIGHT, "af_fft");
@@ -224,7 +181,7 @@ void draw_af_fft_group(LeftPanelModel& m, const FrameContext& frame_context, con
 }
 
 void draw_tx_meters_group(const LeftPanelModel& m, const Fonts& fonts, Color32 accent) {
-  const GroupFrame frame;
+  const GroupFrame frame(GroupBottom::Extent);
   draw_group_heading("TX METERS", fonts, accent);
   add_space(style::TX_HEADING_SPACE);
   left_panel_parts::draw_tx_meters(m.state, fonts);
@@ -258,7 +215,7 @@ bool clock_button(const Fonts& fonts, const char* text) {
 }
 
 void draw_clock(LeftPanelModel& m, const Fonts& fonts, Color32 accent, std::chrono::system_clock::time_point now) {
-  const GroupFrame frame;
+  const GroupFrame frame(GroupBottom::Extent);
   draw_group_heading("DATE TIME", fonts, accent);
   add_space(style::CLOCK_HEADING_SPACE);
   // One reading for both columns and both buttons, so a click sends what its column shows.

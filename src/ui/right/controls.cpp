@@ -1,7 +1,6 @@
 // The right panel's own pieces of ImGui mechanics: the group with its heading, the panel's plain
 // buttons, the half-ring buttons and hover-only areas at fixed rectangles.
 #include <imgui.h>
-#include <imgui_internal.h>
 
 #include <algorithm>
 #include <array>
@@ -9,6 +8,7 @@
 
 #include "ui/right/groups.h"
 #include "ui/right/style.h"
+#include "ui/widgets/group_frame.h"
 #include "ui/widgets/imgui_access.h"
 #include "ui/widgets/keyboard_focus.h"
 #include "ui/widgets/layout.h"
@@ -65,42 +65,16 @@ bool half_ring_contains(const ItemRect& rect, bool left_half, ImVec2 centre, flo
 }
 
 void draw_group(const char* heading, const PanelFrame& pf, const std::function<void(float)>& contents) {
-  ImGuiWindow* window = ImGui::GetCurrentWindow();
-  ImDrawList* list = window->DrawList;
-  const ImVec2 top = ImGui::GetCursorScreenPos();
-  const float full = std::max(1.0f, ImGui::GetContentRegionAvail().x);
-  const float inner = std::max(1.0f, full - 2.0f * GROUP_MARGIN_X);
-
-  // The contents go on the upper channel; the frame under them is filled once their height is known.
-  list->ChannelsSplit(2);
-  list->ChannelsSetCurrent(1);
   ImGui::PushID(heading);
   ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ROW_SPACING_X, GROUP_ITEM_SPACING));
-  // Rows measure the width left to them, so the right margin is taken off the content region.
-  const float saved_content_max = window->ContentRegionRect.Max.x;
-  const float saved_work_max = window->WorkRect.Max.x;
-  window->ContentRegionRect.Max.x = top.x + GROUP_MARGIN_X + inner;
-  window->WorkRect.Max.x = window->ContentRegionRect.Max.x;
-  ImGui::Indent(GROUP_MARGIN_X);
-  ImGui::SetCursorScreenPos(ImVec2(top.x + GROUP_MARGIN_X, top.y + GROUP_MARGIN_Y));
-
-  draw_group_heading(heading, pf.fonts, pf.accent);
-  add_space(GROUP_HEADING_SPACE);
-  contents(inner);
-
-  const float bottom = ImGui::GetCursorScreenPos().y - GROUP_ITEM_SPACING + GROUP_MARGIN_Y;
-  ImGui::Unindent(GROUP_MARGIN_X);
-  window->ContentRegionRect.Max.x = saved_content_max;
-  window->WorkRect.Max.x = saved_work_max;
+  {
+    const GroupFrame frame(GroupBottom::LastRow);
+    draw_group_heading(heading, pf.fonts, pf.accent);
+    add_space(GROUP_HEADING_SPACE);
+    contents(frame.inner_width());
+  }
   ImGui::PopStyleVar();
   ImGui::PopID();
-
-  list->ChannelsSetCurrent(0);
-  Painter(list).rect_filled(top, ImVec2(top.x + full, bottom), GROUP_FILL, GROUP_CORNER_RADIUS);
-  list->ChannelsMerge();
-
-  ImGui::SetCursorScreenPos(ImVec2(top.x, bottom));
-  ImGui::Dummy(ImVec2(full, 0.0f));
 }
 
 bool draw_panel_button(const char* label, ImVec2 size, Color32 fill, float text_size, float rounding,
