@@ -130,47 +130,11 @@ struct Formatter {
   Text operator()(const command::SetScanLevel&) const { return std::nullopt; }
 };
 
-struct GroupOf {
-  AnswerGroup operator()(const command::SetVfoAFreq&) const { return AnswerGroup::Vfo; }
-  AnswerGroup operator()(const command::SetVfoBFreq&) const { return AnswerGroup::Vfo; }
-  AnswerGroup operator()(const command::SetMainMode&) const { return AnswerGroup::Vfo; }
-  AnswerGroup operator()(const command::SelectVfoA&) const { return AnswerGroup::Vfo; }
-  AnswerGroup operator()(const command::SelectVfoB&) const { return AnswerGroup::Vfo; }
-  AnswerGroup operator()(const command::SwapVfos&) const { return AnswerGroup::Vfo; }
-  AnswerGroup operator()(const command::CopyVfoAToB&) const { return AnswerGroup::Vfo; }
-  AnswerGroup operator()(const command::SetSplit&) const { return AnswerGroup::Vfo; }
-
-  AnswerGroup operator()(const command::SelectRfSqlControl&) const { return AnswerGroup::Level; }
-  AnswerGroup operator()(const command::SetAfGain&) const { return AnswerGroup::Level; }
-  AnswerGroup operator()(const command::SetRfGain&) const { return AnswerGroup::Level; }
-  AnswerGroup operator()(const command::SetSquelch&) const { return AnswerGroup::Level; }
-  AnswerGroup operator()(const command::SetMicGain&) const { return AnswerGroup::Level; }
-  AnswerGroup operator()(const command::SetTxPower&) const { return AnswerGroup::Level; }
-
-  AnswerGroup operator()(const command::SetNoiseReduction&) const { return AnswerGroup::Dsp; }
-  AnswerGroup operator()(const command::SetNarrow&) const { return AnswerGroup::Dsp; }
-  AnswerGroup operator()(const command::SetNoiseBlanker&) const { return AnswerGroup::Dsp; }
-  AnswerGroup operator()(const command::SetNotch&) const { return AnswerGroup::Dsp; }
-  AnswerGroup operator()(const command::SetWidth&) const { return AnswerGroup::Dsp; }
-  AnswerGroup operator()(const command::SetAgc&) const { return AnswerGroup::Dsp; }
-  AnswerGroup operator()(const command::SetAttenuator&) const { return AnswerGroup::Dsp; }
-  AnswerGroup operator()(const command::SetPreamp&) const { return AnswerGroup::Dsp; }
-  AnswerGroup operator()(const command::SetScopeSpeed&) const { return AnswerGroup::Dsp; }
-  AnswerGroup operator()(const command::SetScopeSpan&) const { return AnswerGroup::Dsp; }
-  AnswerGroup operator()(const command::SetScopeLevel&) const { return AnswerGroup::Dsp; }
-  AnswerGroup operator()(const command::SetScopeMode&) const { return AnswerGroup::Dsp; }
-  AnswerGroup operator()(const command::SetAfScope&) const { return AnswerGroup::Dsp; }
-
-  // Power, lock, clock, transmit, tuner and the scan commands.
-  template <typename Other>
-  AnswerGroup operator()(const Other&) const {
-    return AnswerGroup::Status;
-  }
-};
-
 }  // namespace
 
-AnswerGroup CatCommand::answer_group() const { return std::visit(GroupOf{}, as_variant()); }
+AnswerGroup CatCommand::answer_group() const {
+  return std::visit([]<CommandPayload T>(const T&) { return T::GROUP; }, as_variant());
+}
 
 AnswerGroup answer_group(const CatCommand& command) { return command.answer_group(); }
 
@@ -179,16 +143,6 @@ std::optional<std::string> format_cat_command(const CatCommand& command) {
 }
 
 namespace {
-
-// In the variant's order.
-constexpr std::array<std::string_view, 37> COMMAND_NAMES{
-    "SetPower", "SetLock", "SetVfoAFreq", "SetVfoBFreq", "SetMainMode", "SelectRfSqlControl", "SetAfGain",
-    "SetRfGain", "SetSquelch", "SetMicGain", "SetTxPower", "SelectVfoA", "SelectVfoB", "SwapVfos",
-    "CopyVfoAToB", "SetSplit", "SetNoiseReduction", "SetNarrow", "SetNoiseBlanker", "SetNotch", "SetWidth",
-    "SetAgc", "SetAttenuator", "SetPreamp", "SetScopeSpeed", "SetScopeSpan", "SetScopeLevel", "SetScopeMode",
-    "SetAfScope", "SetClock", "SetTransmit", "SetTuner", "StartTune", "ScanUp", "ScanDown", "ScanStop",
-    "SetScanLevel"};
-static_assert(COMMAND_NAMES.size() == std::variant_size_v<CatCommandVariant>);
 
 // Stands for any field type, to count a payload's fields by how many initialisers it takes.
 struct AnyField {
@@ -244,8 +198,12 @@ void print_payload(std::ostream& out, const T& c) {
 }  // namespace
 
 std::ostream& operator<<(std::ostream& out, const CatCommand& command) {
-  out << COMMAND_NAMES[command.index()] << '{';
-  std::visit([&out](const auto& c) { print_payload(out, c); }, command.as_variant());
+  std::visit(
+      [&out]<CommandPayload T>(const T& c) {
+        out << T::NAME << '{';
+        print_payload(out, c);
+      },
+      command.as_variant());
   return out << '}';
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace rigpanel::cat {
@@ -109,6 +110,58 @@ TEST(CatCommandText, EveryVariantPrintsItsExactText) {
     EXPECT_EQ(c.command.answer_group(), c.group);
   }
   for (std::size_t i = 0; i < seen.size(); ++i) EXPECT_TRUE(seen[i]) << "no case for variant " << i;
+}
+
+// Each command's name (it shows in logs and test failures) and hold-off group, one row per variant.
+TEST(CatCommandTable, EveryVariantHasItsNameAndGroup) {
+  using C = CatCommand;
+  using G = AnswerGroup;
+  const std::tuple<CatCommand, std::string, AnswerGroup> table[] = {
+      {C::SetPower{}, "SetPower", G::Status},
+      {C::SetLock{}, "SetLock", G::Status},
+      {C::SetVfoAFreq{}, "SetVfoAFreq", G::Vfo},
+      {C::SetVfoBFreq{}, "SetVfoBFreq", G::Vfo},
+      {C::SetMainMode{}, "SetMainMode", G::Vfo},
+      {C::SelectRfSqlControl{}, "SelectRfSqlControl", G::Level},
+      {C::SetAfGain{}, "SetAfGain", G::Level},
+      {C::SetRfGain{}, "SetRfGain", G::Level},
+      {C::SetSquelch{}, "SetSquelch", G::Level},
+      {C::SetMicGain{}, "SetMicGain", G::Level},
+      {C::SetTxPower{}, "SetTxPower", G::Level},
+      {C::SelectVfoA{}, "SelectVfoA", G::Vfo},
+      {C::SelectVfoB{}, "SelectVfoB", G::Vfo},
+      {C::SwapVfos{}, "SwapVfos", G::Vfo},
+      {C::CopyVfoAToB{}, "CopyVfoAToB", G::Vfo},
+      {C::SetSplit{}, "SetSplit", G::Vfo},
+      {C::SetNoiseReduction{}, "SetNoiseReduction", G::Dsp},
+      {C::SetNarrow{}, "SetNarrow", G::Dsp},
+      {C::SetNoiseBlanker{}, "SetNoiseBlanker", G::Dsp},
+      {C::SetNotch{}, "SetNotch", G::Dsp},
+      {C::SetWidth{}, "SetWidth", G::Dsp},
+      {C::SetAgc{}, "SetAgc", G::Dsp},
+      {C::SetAttenuator{}, "SetAttenuator", G::Dsp},
+      {C::SetPreamp{}, "SetPreamp", G::Dsp},
+      {C::SetScopeSpeed{}, "SetScopeSpeed", G::Dsp},
+      {C::SetScopeSpan{}, "SetScopeSpan", G::Dsp},
+      {C::SetScopeLevel{}, "SetScopeLevel", G::Dsp},
+      {C::SetScopeMode{}, "SetScopeMode", G::Dsp},
+      {C::SetAfScope{}, "SetAfScope", G::Dsp},
+      {C::SetClock{}, "SetClock", G::Status},
+      {C::SetTransmit{}, "SetTransmit", G::Status},
+      {C::SetTuner{}, "SetTuner", G::Status},
+      {C::StartTune{}, "StartTune", G::Status},
+      {C::ScanUp{}, "ScanUp", G::Status},
+      {C::ScanDown{}, "ScanDown", G::Status},
+      {C::ScanStop{}, "ScanStop", G::Status},
+      {C::SetScanLevel{}, "SetScanLevel", G::Status},
+  };
+  std::vector<int> rows(std::variant_size_v<CatCommandVariant>, 0);
+  for (const auto& [command, name, group] : table) {
+    ++rows[command.index()];
+    EXPECT_TRUE(::testing::PrintToString(command).starts_with(name + "{")) << ::testing::PrintToString(command);
+    EXPECT_EQ(command.answer_group(), group) << name;
+  }
+  for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i], 1) << "rows for variant " << i;
 }
 
 TEST(CatCommandText, TextsArePlainAsciiWithoutLineEnds) {
