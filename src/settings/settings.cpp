@@ -4,16 +4,17 @@
 
 #include <cfloat>
 #include <cmath>
+#include <concepts>
 #include <limits>
+#include <type_traits>
 
 #include <fmt/format.h>
 
+#include "settings/keys.h"
 #include "settings/toml_document.h"
 
 namespace rigpanel::settings {
 namespace {
-
-enum class Presence { Required, Optional };
 
 SettingsError located(const toml::node& node, std::string message) {
   const auto& begin = node.source().begin;
@@ -100,8 +101,8 @@ class FieldReader {
     }
   }
 
-  void float_key(std::string_view key, float& out) {
-    const auto* node = find(key, Presence::Required);
+  void float_key(std::string_view key, float& out, Presence presence) {
+    const auto* node = find(key, presence);
     if (node == nullptr) {
       return;
     }
@@ -121,8 +122,8 @@ class FieldReader {
     }
   }
 
-  void string_list_key(std::string_view key, std::vector<std::string>& out) {
-    const auto* node = find(key, Presence::Required);
+  void string_list_key(std::string_view key, std::vector<std::string>& out, Presence presence) {
+    const auto* node = find(key, presence);
     if (node == nullptr) {
       return;
     }
@@ -142,8 +143,8 @@ class FieldReader {
     }
   }
 
-  void quick_memories_key(std::string_view key, std::vector<QuickMemory>& out) {
-    const auto* node = find(key, Presence::Optional);
+  void quick_memories_key(std::string_view key, std::vector<QuickMemory>& out, Presence presence) {
+    const auto* node = find(key, presence);
     if (node == nullptr) {
       return;
     }
@@ -155,6 +156,27 @@ class FieldReader {
     out.clear();
     for (size_t i = 0; i < array->size() && !error_; ++i) {
       keep(read_quick_memory(*array->get(i), i, out.emplace_back()));
+    }
+  }
+
+  // One key of the table, read by the kind of its member.
+  template <class T>
+  void read(const Key<T>& key, AppSettings& settings) {
+    T& out = settings.*key.member;
+    if constexpr (std::same_as<T, std::string>) {
+      if (!key.when_missing.empty()) {
+        out = key.when_missing;
+      }
+      string_key(key.name, out, key.presence);
+    } else if constexpr (std::same_as<T, float>) {
+      float_key(key.name, out, key.presence);
+    } else if constexpr (std::unsigned_integral<T>) {
+      unsigned_key(key.name, out, key.presence);
+    } else if constexpr (std::same_as<T, std::vector<std::string>>) {
+      string_list_key(key.name, out, key.presence);
+    } else {
+      static_assert(std::same_as<T, std::vector<QuickMemory>>, "a key of a kind the reader does not know");
+      quick_memories_key(key.name, out, key.presence);
     }
   }
 
@@ -204,46 +226,10 @@ std::variant<toml::table, SettingsError> parse_toml(std::string_view text) {
 }
 
 DeserializeResult settings_from_toml(const toml::table& root) {
-  // The values a key takes when absent differ from the template only for cat_init_macro_1.
+  // An absent optional key keeps the record's default, the template's value, unless its row says otherwise.
   AppSettings s;
-  s.cat_init_macro_1 = "SS0640000;SS0560000;SS04+00.0;SS0010000;";
-  s.cat_init_macro_4.clear();
-  s.cat_init_macro_5.clear();
-  s.quick_memories.clear();
-
   FieldReader r(root);
-  r.unsigned_key("iaru_region", s.iaru_region, Presence::Optional);
-  r.string_key("console_level", s.console_level, Presence::Optional);
-  r.string_key("cat1_port", s.cat1_port, Presence::Required);
-  r.unsigned_key("cat1_baudrate", s.cat1_baudrate, Presence::Required);
-  r.string_key("cat2_port", s.cat2_port, Presence::Required);
-  r.unsigned_key("cat2_baudrate", s.cat2_baudrate, Presence::Required);
-  r.string_key("spi_description", s.spi_description, Presence::Required);
-  r.unsigned_key("cat1_poll_ms", s.cat1_poll_ms, Presence::Required);
-  r.unsigned_key("cat_init_delay_ms", s.cat_init_delay_ms, Presence::Optional);
-  r.string_key("cat_init_macro_1", s.cat_init_macro_1, Presence::Optional);
-  r.string_key("cat_init_macro_2", s.cat_init_macro_2, Presence::Optional);
-  r.string_key("cat_init_macro_3", s.cat_init_macro_3, Presence::Optional);
-  r.string_key("cat_init_macro_4", s.cat_init_macro_4, Presence::Optional);
-  r.string_key("cat_init_macro_5", s.cat_init_macro_5, Presence::Optional);
-  r.unsigned_key("ui_target_fps", s.ui_target_fps, Presence::Required);
-  r.float_key("ui_spectrum_ratio", s.ui_spectrum_ratio);
-  r.string_key("ui_band_format", s.ui_band_format, Presence::Required);
-  r.float_key("dsp_attack_speed", s.dsp_attack_speed);
-  r.float_key("dsp_decay_speed", s.dsp_decay_speed);
-  r.float_key("dsp_visual_squelch", s.dsp_visual_squelch);
-  r.unsigned_key("dsp_crop_start", s.dsp_crop_start, Presence::Required);
-  r.unsigned_key("dsp_crop_end", s.dsp_crop_end, Presence::Required);
-  r.float_key("spectrum_vmin", s.spectrum_vmin);
-  r.float_key("spectrum_vmax", s.spectrum_vmax);
-  r.string_key("spectrum_line_hex", s.spectrum_line_hex, Presence::Required);
-  r.string_key("spectrum_fill_hex", s.spectrum_fill_hex, Presence::Required);
-  r.float_key("waterfall_vmin", s.waterfall_vmin);
-  r.float_key("waterfall_vmax", s.waterfall_vmax);
-  r.string_list_key("waterfall_palette_hex", s.waterfall_palette_hex);
-  r.float_key("af_waterfall_vmin", s.af_waterfall_vmin);
-  r.float_key("af_waterfall_vmax", s.af_waterfall_vmax);
-  r.quick_memories_key("quick_memories", s.quick_memories);
+  for_each_key([&](const auto& key) { r.read(key, s); });
 
   if (auto error = std::move(r).error()) {
     return std::move(*error);

@@ -46,7 +46,8 @@ struct SaveOutcome {
   std::optional<std::string> warning;
 };
 
-// One field per key of "config.toml", in the file's key order; the defaults equal DEFAULT_CONFIG.
+// One field per key of "config.toml"; settings/keys.h names the keys and gives their order. The
+// defaults are the template's values: DEFAULT_CONFIG is written from them.
 struct AppSettings {
   uint8_t iaru_region = 1;
   std::string console_level = "INFO";
@@ -111,7 +112,8 @@ class DeserializeResult {
   std::variant<AppSettings, SettingsError> value_;
 };
 
-// The built-in template: 146 lines, each ended by a line feed.
+// The built-in template: 146 lines, each ended by a line feed. Made from the key table before main
+// runs, so no other file's static initialiser may read it.
 extern const std::string_view DEFAULT_CONFIG;
 
 struct LoadOutcome {

@@ -1,6 +1,6 @@
 #pragma once
-// The TOML texts this program writes itself: the one-line quick-memory value of the edited file and
-// the plain form of the whole record. toml++'s own writer reorders keys and changes quoting, so
+// The TOML texts this program writes itself: the one-line quick-memory value of the edited file, the
+// plain form of the whole record and the values of the template. toml++'s own writer reorders keys and changes quoting, so
 // every byte is produced here.
 
 #include <string>
@@ -17,15 +17,15 @@ std::string toml_string(std::string_view text);
 // The shortest text that reads back as the same double, with ".0" added to whole numbers.
 std::string toml_float(float value);
 
+// The shortest text that reads back as the same float, with ".0" added to whole numbers: the
+// template's spelling (0.3 where toml_float gives 0.30000001192092896).
+std::string toml_float_short(float value);
+
+// "key = value" and a line feed.
+std::string toml_field(std::string_view key, std::string_view value);
+
 // [{ position = 1, frequency = 7100000, mode = "LSB" }, { ... }], or [] for an empty list.
 std::string quick_memories_inline_value(const std::vector<QuickMemory>& memories);
-
-// waterfall_palette_hex = ["#000000", "#0000CC"]
-std::string serialize_palette_field(const std::vector<std::string>& palette);
-
-// "quick_memories = []" for an empty list, else one "[[quick_memories]]" table per memory, each
-// introduced by an empty line.
-std::string serialize_quick_memories_field(const std::vector<QuickMemory>& memories);
 
 // The whole record, one line per key in the file's key order, no comments; the quick-memory
 // tables come last.
