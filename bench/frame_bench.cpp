@@ -44,7 +44,7 @@ BENCHMARK(BM_FrameSpectrumTab)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameConsoleTabFull(benchmark::State& state) {
   Frames h;
-  h.app().selected_tab = MainTab::Console;
+  h.app().top.selected_tab = MainTab::Console;
   for (int i = 0; i < 1000; ++i) {
     h.console().try_send(fmt::format("[12:00:00.000] [INFO] rigpanel::cat::manager DEBUG SEND: FA{:09};", i));
     if (i % 400 == 399) h.frame();

@@ -58,6 +58,11 @@ std::optional<ImTextureID> AfWaterfallTexture::update(std::span<const std::uint8
     shown_.assign(rgba.begin(), rgba.end());
     ++uploads_;
   }
+  return id();
+}
+
+std::optional<ImTextureID> AfWaterfallTexture::id() const {
+  if (name_ == 0) return std::nullopt;
   return reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(name_));
 }
 

@@ -22,6 +22,8 @@ class AfWaterfallTexture {
   // The texture's id, or none when GL refused to make it or `rgba` has the wrong size.
   std::optional<ImTextureID> update(std::span<const std::uint8_t> rgba);
 
+  // The id the GUI draws it by, none until GL has made it.
+  [[nodiscard]] std::optional<ImTextureID> id() const;
   [[nodiscard]] unsigned int gl_name() const { return name_; }
   // How many times pixels went to GL; a picture that did not change costs no upload.
   [[nodiscard]] std::uint64_t uploads() const { return uploads_; }

@@ -132,8 +132,7 @@ void paint_af_scope(const Painter& painter, ImVec2 min, ImVec2 max, std::span<co
 }
 
 void paint_af_fft(const Painter& painter, ImVec2 min, ImVec2 max, std::span<const float> smoothed,
-                  const std::deque<AfRow>& rows, float vmin, float vmax, AfWaterfallTexture* texture,
-                  std::optional<ImTextureID>& slot) {
+                  const std::deque<AfRow>& rows, float vmin, float vmax, AfWaterfallTexture* texture) {
   paint_background(painter, min, max);
   const float base = min.y + style::AF_SPECTRUM_BAND;
   vertical_grid(painter, min, max, base, 8);
@@ -152,9 +151,10 @@ void paint_af_fft(const Painter& painter, ImVec2 min, ImVec2 max, std::span<cons
 
   if (texture == nullptr) return;
   const std::vector<std::uint8_t> image = af_waterfall_image(rows, af_colour_table(vmin, vmax));
-  if (std::optional<ImTextureID> id = texture->update(image)) slot = id;
-  if (!slot) return;
-  painter.list()->AddImage(*slot, ImVec2(min.x, min.y + style::AF_IMAGE_OFFSET), max, ImVec2(0.0f, 0.0f),
+  texture->update(image);
+  const std::optional<ImTextureID> id = texture->id();
+  if (!id) return;
+  painter.list()->AddImage(*id, ImVec2(min.x, min.y + style::AF_IMAGE_OFFSET), max, ImVec2(0.0f, 0.0f),
                            ImVec2(1.0f, 1.0f), IM_COL32_WHITE);
 }
 

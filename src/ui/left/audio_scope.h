@@ -49,11 +49,9 @@ using AfColourTable = std::array<Color32, 256>;
 void paint_af_scope(const Painter& painter, ImVec2 min, ImVec2 max, std::span<const std::uint8_t> waveform);
 
 // `texture` is null without a GL context: then no image is made and none drawn. With one,
-// the image goes to the texture (made on first use, updated when the picture changed) and `slot`
-// holds its id.
+// the image goes to the texture (made on first use, updated when the picture changed).
 void paint_af_fft(const Painter& painter, ImVec2 min, ImVec2 max, std::span<const float> smoothed,
-                  const std::deque<AfRow>& rows, float vmin, float vmax, AfWaterfallTexture* texture,
-                  std::optional<ImTextureID>& slot);
+                  const std::deque<AfRow>& rows, float vmin, float vmax, AfWaterfallTexture* texture);
 
 void paint_af_axis(const Painter& painter, ImFont* font, ImVec2 min, ImVec2 max);
 

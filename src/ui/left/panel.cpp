@@ -47,6 +47,13 @@ void text_centred(ImFont* font, Color32 colour, const char* text) {
   text_in(font, colour, text);
 }
 
+// What the groups of one frame work with.
+struct LeftPanelModel {
+  LeftPanelState& panel;
+  SharedState& shared;
+  const ScopeReadings& scope;
+};
+
 // ---- Scope controls ---------------------------------------------------------------------------
 
 // A heading row whose controls are placed from the right edge inward, the item spacing between
@@ -101,21 +108,23 @@ ControlRow begin_control_row(const char* title, const Fonts& fonts, Color32 acce
 
 void send_af_scope(LeftPanelModel& m) {
   // A full or closed channel drops it; the next click sends all three settings again.
-  (void)m.commands.try_send(cat::CatCommand::SetAfScope{m.af_scope_att_db, m.af_scope_level_db, m.af_scope_time_ms});
+  const LeftPanelState& p = m.panel;
+  (void)m.shared.cat_command_tx.try_send(
+      cat::CatCommand::SetAfScope{p.af_scope_att_db, p.af_scope_level_db, p.af_scope_time_ms});
 }
 
 void draw_af_controls(LeftPanelModel& m, const Fonts& fonts, Color32 accent) {
   ControlRow r = begin_control_row("AF OSCILLOSCOPE", fonts, accent);
   bool changed = false;
-  if (r.button(fmt::format("{}ms###af_time", m.af_scope_time_ms), m.af_scope_time_ms == 1, "af_time")) {
-    m.af_scope_time_ms = next_af_time_ms(m.af_scope_time_ms);
+  if (r.button(fmt::format("{}ms###af_time", m.panel.af_scope_time_ms), m.panel.af_scope_time_ms == 1, "af_time")) {
+    m.panel.af_scope_time_ms = next_af_time_ms(m.panel.af_scope_time_ms);
     changed = true;
   }
   r.space(style::CONTROL_GAP);
   r.label("TIME", accent, "af_time_label");
   r.space(style::TIME_LEVEL_GAP);
-  if (r.button(fmt::format("{}dB###af_level", m.af_scope_level_db), m.af_scope_level_db == 0, "af_level")) {
-    m.af_scope_level_db = next_af_db(m.af_scope_level_db);
+  if (r.button(fmt::format("{}dB###af_level", m.panel.af_scope_level_db), m.panel.af_scope_level_db == 0, "af_level")) {
+    m.panel.af_scope_level_db = next_af_db(m.panel.af_scope_level_db);
     changed = true;
   }
   r.space(style::CONTROL_GAP);
@@ -127,12 +136,12 @@ void draw_af_controls(LeftPanelModel& m, const Fonts& fonts, Color32 accent) {
 void draw_af_att_button(LeftPanelModel& m, const Fonts& fonts, Color32 accent) {
   ControlRow r = begin_control_row("AF FFT", fonts, accent);
   const bool clicked =
-      r.button(fmt::format("{}dB###af_att", m.af_scope_att_db), m.af_scope_att_db == 0, "af_att");
+      r.button(fmt::format("{}dB###af_att", m.panel.af_scope_att_db), m.panel.af_scope_att_db == 0, "af_att");
   r.space(style::ATT_GAP);
   r.label("ATT", accent, "af_att_label");
   end_row();
   if (clicked) {
-    m.af_scope_att_db = next_af_db(m.af_scope_att_db);
+    m.panel.af_scope_att_db = next_af_db(m.panel.af_scope_att_db);
     send_af_scope(m);
   }
 }
@@ -156,14 +165,14 @@ void draw_smeter_group(const LeftPanelModel& m, const Fonts& fonts, Color32 acce
   const GroupFrame frame(GroupBottom::Extent);
   draw_group_heading("S-METER", fonts, accent);
   add_space(style::SMETER_HEADING_SPACE);
-  left_panel_parts::draw_smeter(m.smeter_dbm, fonts);
+  left_panel_parts::draw_smeter(m.scope.smeter_dbm, fonts);
 }
 
 void draw_af_scope_group(LeftPanelModel& m, const Fonts& fonts, Color32 accent) {
   const GroupFrame frame(GroupBottom::Extent);
   draw_af_controls(m, fonts, accent);
   const ItemRect box = reserve_area(style::AF_SCOPE_HEIGHT, "af_scope");
-  paint_af_scope(Painter(ImGui::GetWindowDrawList()), box.min, box.max, m.af_waveform);
+  paint_af_scope(Painter(ImGui::GetWindowDrawList()), box.min, box.max, m.scope.af_waveform);
 }
 
 void draw_af_fft_group(LeftPanelModel& m, const FrameContext& frame_context, const Fonts& fonts, Color32 accent) {
@@ -172,9 +181,9 @@ void draw_af_fft_group(LeftPanelModel& m, const FrameContext& frame_context, con
   const Painter painter(ImGui::GetWindowDrawList());
   const ItemRect box = reserve_area(style::AF_FFT_HEIGHT, "af_fft");
   // A plain texture on the renderer's context, so any GL version shows it; headless frames have none.
-  AfWaterfallTexture* texture = frame_context.gl_context ? &m.panel.af_waterfall : nullptr;
-  paint_af_fft(painter, box.min, box.max, m.af_smoothed, m.af_rows, m.settings.af_waterfall_vmin,
-               m.settings.af_waterfall_vmax, texture, m.af_waterfall_texture);
+  AfWaterfallTexture* texture = frame_context.gl_context ? &m.panel.af_waterfall_texture : nullptr;
+  paint_af_fft(painter, box.min, box.max, m.scope.af_smoothed, m.scope.af_rows, m.shared.settings.af_waterfall_vmin,
+               m.shared.settings.af_waterfall_vmax, texture);
   add_space(style::AF_AXIS_SPACE);
   const ItemRect axis = reserve_area(style::AF_AXIS_HEIGHT, "af_axis");
   paint_af_axis(painter, font_or_current(fonts, FontFamily::Proportional, style::AF_AXIS_SIZE), axis.min, axis.max);
@@ -184,7 +193,7 @@ void draw_tx_meters_group(const LeftPanelModel& m, const Fonts& fonts, Color32 a
   const GroupFrame frame(GroupBottom::Extent);
   draw_group_heading("TX METERS", fonts, accent);
   add_space(style::TX_HEADING_SPACE);
-  left_panel_parts::draw_tx_meters(m.state, fonts);
+  left_panel_parts::draw_tx_meters(m.shared.radio_state, fonts);
 }
 
 void clock_column(const Fonts& fonts, const char* caption, const std::tm& t, Color32 time_colour) {
@@ -231,7 +240,7 @@ void draw_clock(LeftPanelModel& m, const Fonts& fonts, Color32 accent, std::chro
   if (clock_button(fonts, "SYNC LOC")) command = clock_command(reading.local);
   if (clock_button(fonts, "SYNC UTC")) command = clock_command(reading.utc);
   ImGui::EndTable();
-  if (command) (void)m.commands.try_send(cat::CatCommand(*command));
+  if (command) (void)m.shared.cat_command_tx.try_send(cat::CatCommand(*command));
 }
 
 }  // namespace
@@ -273,9 +282,10 @@ cat::command::SetClock clock_command(const std::tm& t) {
 
 // ---- Entry ------------------------------------------------------------------------------------
 
-void draw_left_panel_at(LeftPanelModel& model, FrameContext& frame, Color32 accent,
-                        std::chrono::system_clock::time_point now) {
-  const Fonts& fonts = frame.fonts != nullptr ? *frame.fonts : model.fonts;
+void draw_left_panel_at(LeftPanelState& panel, SharedState& shared, const ScopeReadings& scope, FrameContext& frame,
+                        Color32 accent, std::chrono::system_clock::time_point now) {
+  LeftPanelModel model{.panel = panel, .shared = shared, .scope = scope};
+  const Fonts& fonts = frame.fonts != nullptr ? *frame.fonts : shared.fonts;
   // The content scrolls by wheel or drag when the window is shorter than it, but shows no bar; the
   // arrows reach its controls straight from the region.
   ImGui::BeginChild("##left_scroll", clamp_size(ImGui::GetContentRegionAvail()), false,

@@ -2,8 +2,8 @@
 // The left side panel: the title, the S-meter, the audio oscilloscope and spectrum with their
 // scope controls, the transmitter's meters and the clock with its two sync buttons.
 //
-// Everything it shows is recomputed each frame from LeftPanelModel; it remembers only the audio
-// waterfall's GL texture. What it asks of the radio leaves as CatCommands on `commands`.
+// Everything it shows is recomputed each frame from the radio's state and the scope's readings; what
+// it asks of the radio leaves as CatCommands on the shared command channel.
 #include <imgui.h>
 
 #include <chrono>
@@ -14,44 +14,35 @@
 #include <span>
 #include <string>
 
-#include "app/channel.h"
 #include "cat/commands.h"
-#include "cat/radio_state.h"
-#include "settings/settings.h"
 #include "ui/left/af_waterfall_texture.h"
 #include "ui/left/audio_scope.h"
 #include "ui/widgets/frame_context.h"
 #include "ui/widgets/paint.h"
+#include "ui/widgets/shared_state.h"
 
 namespace rigpanel::ui {
 
-class Fonts;
-
+// What the panel keeps between frames: the audio scope's settings as the operator cycles them (sent
+// to the radio on each change; the radio reports none of them back) and the audio waterfall's texture.
 struct LeftPanelState {
-  AfWaterfallTexture af_waterfall;  // made on the first frame with a GL render state
+  std::uint32_t af_scope_time_ms = 1;
+  std::uint8_t af_scope_att_db = 0;
+  std::uint8_t af_scope_level_db = 0;
+  AfWaterfallTexture af_waterfall_texture;  // made on the first frame with a GL context
 };
 
-// What the panel borrows for one frame: what it shows, the scope controls it cycles and the
-// audio waterfall texture it keeps up to date.
-struct LeftPanelModel {
-  const cat::RadioState& state;
-  const settings::AppSettings& settings;
-  Sender<cat::CatCommand>& commands;
-  const Fonts& fonts;  // when the frame brings none
-  float smeter_dbm;    // the smoothed needle
+// What the panel shows of the scope's data, which the scope's intake and smoothing keep.
+struct ScopeReadings {
+  float smeter_dbm;  // the smoothed needle
   std::span<const std::uint8_t> af_waveform;
   std::span<const float> af_smoothed;
   const std::deque<AfRow>& af_rows;  // newest first
-  std::uint32_t& af_scope_time_ms;
-  std::uint8_t& af_scope_att_db;
-  std::uint8_t& af_scope_level_db;
-  LeftPanelState& panel;
-  std::optional<ImTextureID>& af_waterfall_texture;
 };
 
 // Fills the current window with the panel, the clock showing `now`.
-void draw_left_panel_at(LeftPanelModel& model, FrameContext& frame, Color32 accent,
-                        std::chrono::system_clock::time_point now);
+void draw_left_panel_at(LeftPanelState& panel, SharedState& shared, const ScopeReadings& scope, FrameContext& frame,
+                        Color32 accent, std::chrono::system_clock::time_point now);
 
 // ---- Pure parts, for the panel and the tests ---------------------------------------------------
 

@@ -17,8 +17,8 @@ using cat::CatCommand;
 
 void draw_band_row(const PanelFrame& pf, std::span<const Band> bands, std::optional<std::string_view> current,
                    float width) {
-  const cat::RadioState& state = pf.model.state;
-  const settings::AppSettings& settings = pf.model.settings;
+  const cat::RadioState& state = pf.shared.radio_state;
+  const settings::AppSettings& settings = pf.shared.settings;
   const ImVec2 size(cell_width(width, static_cast<int>(BANDS_PER_ROW)), SMALL_BUTTON_HEIGHT);
   bool first = true;
   for (const Band& band : bands) {
@@ -42,7 +42,7 @@ void draw_band_row(const PanelFrame& pf, std::span<const Band> bands, std::optio
 }
 
 void draw_mode_row(const PanelFrame& pf, std::span<const std::string_view> modes, float width) {
-  const cat::RadioState& state = pf.model.state;
+  const cat::RadioState& state = pf.shared.radio_state;
   const std::string& current = state.vfo_b_active() ? state.vfo_b_mode : state.vfo_a_mode;
   const ImVec2 size(cell_width(width, static_cast<int>(MODES_PER_ROW)), SMALL_BUTTON_HEIGHT);
   bool first = true;
@@ -60,9 +60,9 @@ void draw_mode_row(const PanelFrame& pf, std::span<const std::string_view> modes
 }  // namespace
 
 void draw_band_group(const PanelFrame& pf, float width) {
-  const cat::RadioState& state = pf.model.state;
+  const cat::RadioState& state = pf.shared.radio_state;
   const std::uint32_t hz = state.vfo_b_active() ? state.vfo_b_hz : state.vfo_a_hz;
-  const std::optional<std::string_view> current = current_band_label(hz, pf.model.settings.iaru_region);
+  const std::optional<std::string_view> current = current_band_label(hz, pf.shared.settings.iaru_region);
   const std::span<const Band> bands(BAND_TABLE);
   for (std::size_t at = 0; at < bands.size(); at += BANDS_PER_ROW) {
     draw_band_row(pf, bands.subspan(at, BANDS_PER_ROW), current, width);

@@ -27,7 +27,7 @@ std::uint8_t cycled(std::uint8_t value, std::size_t count, int step) {
 }  // namespace
 
 void draw_tx_group(const PanelFrame& pf, float width) {
-  cat::RadioState& state = pf.model.state;
+  cat::RadioState& state = pf.shared.radio_state;
   const float w = cell_width(width, 4);
 
   if (const int s = cycling(pf, "LEVEL", scope_level_text(state.scope_level_db), w); s != 0) {
@@ -53,7 +53,7 @@ void draw_tx_group(const PanelFrame& pf, float width) {
 }
 
 void draw_dsp_group(const PanelFrame& pf, float width) {
-  const cat::RadioState& state = pf.model.state;
+  const cat::RadioState& state = pf.shared.radio_state;
   const float w = cell_width(width, 4);
   const std::uint8_t nr = state.shown_nr_level();
   if (const int s = cycling(pf, "DNR", noise_reduction_text(nr), w); s != 0) {
@@ -71,7 +71,7 @@ void draw_dsp_group(const PanelFrame& pf, float width) {
 }
 
 void draw_filter_group(const PanelFrame& pf, float width) {
-  const cat::RadioState& state = pf.model.state;
+  const cat::RadioState& state = pf.shared.radio_state;
   const float w = cell_width(width, 4);
   const std::string& mode = state.vfo_b_active() ? state.vfo_b_mode : state.vfo_a_mode;
   const modes::BandwidthList widths = modes::get_available_bandwidths(mode, state.narrow);

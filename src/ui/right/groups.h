@@ -9,7 +9,9 @@
 namespace rigpanel::ui {
 
 struct PanelFrame {
-  RightPanelModel& model;
+  RightPanelState& panel;
+  SharedState& shared;
+  bool scope_initialised;
   const FrameInput& input;
   const Fonts& fonts;
   Color32 accent;

@@ -39,14 +39,14 @@ bool send_now(const PanelFrame& pf, LevelChange change) {
   if (change == LevelChange::Committed) return true;
   if (change != LevelChange::Dragging) return false;
   const Clock::time_point now = frame_instant(pf.input);
-  if (!level_send_due(now, pf.model.level_sent_at)) return false;
-  pf.model.level_sent_at = now;
+  if (!level_send_due(now, pf.panel.level_sent_at)) return false;
+  pf.panel.level_sent_at = now;
   return true;
 }
 
 // The row's value when it is to be sent this frame.
 std::optional<std::uint8_t> level_row(const PanelFrame& pf, const LevelRow& row) {
-  std::uint8_t& value = pf.model.state.*row.value;
+  std::uint8_t& value = pf.shared.radio_state.*row.value;
   const LevelChange change =
       draw_level_row(row.label, value, row.min, row.max, row.suffix, row.show_percent, pf.input, pf.fonts);
   if (!send_now(pf, change)) return std::nullopt;

@@ -23,7 +23,7 @@ void draw_groups(const PanelFrame& pf) {
   draw_group("SYSTEM", pf, [&](float w) { draw_system_group(pf, w); });
   draw_group("VFO", pf, [&](float w) {
     draw_vfo_group(pf, w);
-    const std::uint32_t step_hz = tuning_step(pf.model.tuning_step_index).hz;
+    const std::uint32_t step_hz = tuning_step(pf.panel.tuning_step_index).hz;
     std::int32_t tune_hz = 0;
     draw_step_selector(pf, w, step_hz, tune_hz);
     draw_tuning_area(pf, w, step_hz, tune_hz);
@@ -49,16 +49,23 @@ void scroll_by_wheel(const FrameInput& input) {
 
 }  // namespace
 
-void PanelFrame::send(cat::CatCommand command) const { static_cast<void>(model.commands.try_send(std::move(command))); }
+void PanelFrame::send(cat::CatCommand command) const {
+  static_cast<void>(shared.cat_command_tx.try_send(std::move(command)));
+}
 
 float cell_width(float width, int count) {
   const int n = count < 1 ? 1 : count;
   return std::max(1.0f, (width - ROW_SPACING_X * float(n - 1)) / float(n));
 }
 
-void draw_right_panel_content(RightPanelModel& model, FrameContext& frame, Color32 accent) {
-  const Fonts unbaked;  // before the first bake every text uses ImGui's current font
-  const PanelFrame pf{model, frame.input, frame.fonts != nullptr ? *frame.fonts : unbaked, accent};
+void draw_right_panel_content(RightPanelState& panel, SharedState& shared, bool scope_initialised, FrameContext& frame,
+                              Color32 accent) {
+  const PanelFrame pf{.panel = panel,
+                      .shared = shared,
+                      .scope_initialised = scope_initialised,
+                      .input = frame.input,
+                      .fonts = frame.fonts != nullptr ? *frame.fonts : shared.fonts,
+                      .accent = accent};
 
   ImGui::BeginChild("##right_panel_scroll", ImVec2(0.0f, 0.0f), false, SCROLL_AREA_FLAGS);
   ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ImGui::GetStyle().ItemSpacing.x, GROUP_ITEM_SPACING));

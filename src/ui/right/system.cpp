@@ -29,7 +29,7 @@ StatusLook status_look(const cat::RadioState& state, bool scope_initialised) {
 }  // namespace
 
 void draw_system_group(const PanelFrame& pf, float width) {
-  const cat::RadioState& state = pf.model.state;
+  const cat::RadioState& state = pf.shared.radio_state;
   const float w = cell_width(width, 3);
   if (draw_colored_button("POWER", switch_fill(state.power_on), w, pf.input, pf.fonts).clicked) {
     pf.send(CatCommand::SetPower{!state.power_on});
@@ -39,7 +39,7 @@ void draw_system_group(const PanelFrame& pf, float width) {
     pf.send(CatCommand::SetLock{!state.locked});
   }
   ImGui::SameLine();
-  const StatusLook status = status_look(state, pf.model.scope_initialised);
+  const StatusLook status = status_look(state, pf.scope_initialised);
   const ButtonResponse r = draw_colored_button("###status", status.fill, w, pf.input, pf.fonts);
   if (!status.text.empty()) {
     Painter(ImGui::GetWindowDrawList()).text_centred(label_font(pf.fonts), LABEL_TEXT_SIZE, r.min, r.max, PANEL_TEXT,
@@ -48,7 +48,7 @@ void draw_system_group(const PanelFrame& pf, float width) {
 }
 
 void draw_vfo_group(const PanelFrame& pf, float width) {
-  cat::RadioState& state = pf.model.state;
+  cat::RadioState& state = pf.shared.radio_state;
   const std::uint8_t selected = state.vfo_b_selected;
   const bool split = state.split;
   const ImVec2 size(cell_width(width, 5), SMALL_BUTTON_HEIGHT);
@@ -79,7 +79,7 @@ void draw_step_selector(const PanelFrame& pf, float width, std::uint32_t step_hz
 
   if (draw_panel_button("<<", arrow, BUTTON_IDLE, STEP_ARROW_TEXT_SIZE, rounding, pf)) tune_hz -= step;
   ImGui::SameLine();
-  std::uint64_t& index = pf.model.tuning_step_index;
+  std::uint64_t& index = pf.panel.tuning_step_index;
   const ButtonResponse r =
       draw_value_button("STEP", tuning_step(index).label, w, pf.accent, pf.input, pf.fonts);
   if (const int s = cycle_step(r, pf.input); s != 0) index = cycle_index(index, TUNING_STEPS.size(), s);

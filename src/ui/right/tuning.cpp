@@ -62,7 +62,7 @@ ButtonResponse ring(const PanelFrame& pf, const TuningArea& area, int row, bool 
 }
 
 void draw_step_rings(const PanelFrame& pf, const TuningArea& area, std::int32_t& tune_hz) {
-  const std::uint8_t span = pf.model.state.scope_span;
+  const std::uint8_t span = pf.shared.radio_state.scope_span;
   const auto half = static_cast<std::int32_t>(half_span_hz(span));
   if (ring(pf, area, 0, true, "STEP", half_span_label(span, false), "ring STEP -").clicked) tune_hz -= half;
   if (ring(pf, area, 0, false, "STEP", half_span_label(span, true), "ring STEP +").clicked) tune_hz += half;
@@ -70,17 +70,17 @@ void draw_step_rings(const PanelFrame& pf, const TuningArea& area, std::int32_t&
 
 void draw_scan_stop(const PanelFrame& pf, const TuningArea& area) {
   // Only a running scan can be stopped; otherwise the button is faded and takes no clicks.
-  ImGui::BeginDisabled(pf.model.state.scan_direction == 0);
+  ImGui::BeginDisabled(pf.shared.radio_state.scan_direction == 0);
   if (ring(pf, area, 2, false, "SCAN", "STOP", "ring SCAN STOP").clicked) pf.send(CatCommand::ScanStop{});
   ImGui::EndDisabled();
 }
 
 void draw_scan_rings(const PanelFrame& pf, const TuningArea& area) {
-  const std::uint32_t step = tuning_step(pf.model.tuning_step_index).hz;
+  const std::uint32_t step = tuning_step(pf.panel.tuning_step_index).hz;
   if (ring(pf, area, 1, true, "SCAN", "<", "ring SCAN <").clicked) pf.send(CatCommand::ScanDown{step});
   if (ring(pf, area, 1, false, "SCAN", ">", "ring SCAN >").clicked) pf.send(CatCommand::ScanUp{step});
 
-  std::uint64_t& level = pf.model.scan_level_index;
+  std::uint64_t& level = pf.panel.scan_level_index;
   const std::string text = fmt::format("S{}", level % SCAN_LEVEL_COUNT + 1);
   const ButtonResponse r = ring(pf, area, 2, true, "SCAN LEVEL", text, "ring SCAN LEVEL");
   if (const int s = cycle_step(r, pf.input); s != 0) {
@@ -95,7 +95,7 @@ void draw_scope_rings(const PanelFrame& pf, const TuningArea& area) {
     pf.send(CatCommand::SetScopeMode{SCOPE_MODE_CENTER});
   }
   // The span shown is the radio's: it changes with the next state, not here.
-  const std::uint8_t span = pf.model.state.scope_span;
+  const std::uint8_t span = pf.shared.radio_state.scope_span;
   const ButtonResponse r = ring(pf, area, 3, false, "SPAN", scope_span(span).label, "ring SPAN");
   if (const int s = cycle_step(r, pf.input); s != 0) {
     pf.send(CatCommand::SetScopeSpan{static_cast<std::uint8_t>(cycle_index(span, SCOPE_SPANS.size(), s))});
@@ -152,9 +152,9 @@ void draw_dial(const PanelFrame& pf, ImVec2 c, bool hovered, std::uint32_t step_
     const float wheel = pf.input.snapshot.wheel_y;
     d = wheel > 0.0f ? 1 : (wheel < 0.0f ? -1 : 0);
   }
-  float& angle = pf.model.tuning_knob_angle;
+  float& angle = pf.panel.tuning_knob_angle;
   angle += DIAL_TURN_PER_NOTCH * float(d);
-  paint_dial(Painter(ImGui::GetWindowDrawList()), c, dial_arc_colour(pf.model.state), angle);
+  paint_dial(Painter(ImGui::GetWindowDrawList()), c, dial_arc_colour(pf.shared.radio_state), angle);
   tune_hz += d * static_cast<std::int32_t>(step_hz);
 }
 
@@ -178,14 +178,14 @@ void draw_tuning_area(const PanelFrame& pf, float width, std::uint32_t step_hz, 
 
 void send_tuning(const PanelFrame& pf, std::int32_t tune_hz) {
   if (tune_hz == 0) return;
-  const cat::RadioState& state = pf.model.state;
+  const cat::RadioState& state = pf.shared.radio_state;
   TuneDeltas deltas;
   if (tuning_target(state.vfo_b_selected, state.split) == TuneTarget::VfoA) {
     deltas.vfo_a = tune_hz;
   } else {
     deltas.vfo_b = tune_hz;
   }
-  send_tune_commands(deltas, state, pf.model.commands);
+  send_tune_commands(deltas, state, pf.shared.cat_command_tx);
 }
 
 }  // namespace rigpanel::ui

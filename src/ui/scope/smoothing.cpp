@@ -50,12 +50,13 @@ float stable_frame_time(std::optional<std::chrono::milliseconds> previous_reques
   return previous_request && previous_request->count() == 0 ? measured_s : PREDICTED_FRAME_TIME_S;
 }
 
-void smooth_scope(const ScopeSmoothing& scope, float frame_time_s) {
+void smooth_scope(ScopeState& scope, const SharedState& shared, float frame_time_s) {
   const float dt = smoothing_dt(frame_time_s);
-  const SmoothingFactors rf = rf_factors(scope.scope_speed, scope.attack_speed, scope.decay_speed, dt);
+  const SmoothingFactors rf = rf_factors(shared.radio_state.scope_speed, shared.settings.dsp_attack_speed,
+                                         shared.settings.dsp_decay_speed, dt);
   smooth_toward(scope.spectrum_line, scope.spectrum_smoothed, rf);
   smooth_toward(scope.af_line, scope.af_smoothed, af_factors(rf));
-  scope.smeter_smoothed = smooth_smeter(scope.smeter_smoothed, scope.s_meter_dbm, dt);
+  scope.smeter_smoothed = smooth_smeter(scope.smeter_smoothed, shared.radio_state.s_meter_dbm, dt);
 }
 
 }  // namespace rigpanel::ui

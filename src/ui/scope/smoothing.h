@@ -12,6 +12,9 @@
 #include <optional>
 #include <span>
 
+#include "ui/scope/state.h"
+#include "ui/widgets/shared_state.h"
+
 namespace rigpanel::ui {
 
 // By RadioState.scope_speed: SLOW1, SLOW2, FAST1, FAST2, FAST3; any other speed (STOP) uses 1.
@@ -46,20 +49,9 @@ void smooth_toward(std::span<const std::uint8_t> raw, std::span<float> smoothed,
 // The needle after one frame of `dt` toward `raw_dbm`.
 [[nodiscard]] float smooth_smeter(float smoothed_dbm, float raw_dbm, float dt);
 
-// What one frame of smoothing reads and moves: the application's fields, or a test's own.
-struct ScopeSmoothing {
-  std::uint8_t scope_speed;  // the radio's
-  float attack_speed;        // the settings' dsp rates
-  float decay_speed;
-  float s_meter_dbm;  // the radio's raw reading
-  std::span<const std::uint8_t> spectrum_line;
-  std::span<float> spectrum_smoothed;
-  std::span<const std::uint8_t> af_line;
-  std::span<float> af_smoothed;
-  float& smeter_smoothed;
-};
-
 // The RF and audio spectra and the S-meter after a frame of `frame_time_s`.
-void smooth_scope(const ScopeSmoothing& scope, float frame_time_s);
+// The rates come from the radio's scope speed and the settings' dsp speeds, the needle follows the
+// radio's S-meter reading.
+void smooth_scope(ScopeState& scope, const SharedState& shared, float frame_time_s);
 
 }  // namespace rigpanel::ui

@@ -22,30 +22,24 @@ RigpanelApp::RigpanelApp(Sender<CatCommand> cat_command_tx_in, Receiver<RadioFra
                          AppSettings settings_in, CreationContext& context, const std::filesystem::path& work_dir)
     : radio_frame_rx(std::move(radio_frame_rx_in)),
       radio_state_rx(std::move(radio_state_rx_in)),
-      cat_command_tx(std::move(cat_command_tx_in)),
       console_rx(std::move(console_rx_in)),
-      settings(std::move(settings_in)) {
+      // 7. The radio state is the one the CAT thread also starts from.
+      shared{.radio_state = RadioState::default_state(),
+             .settings = std::move(settings_in),
+             .cat_command_tx = std::move(cat_command_tx_in),
+             .fonts = {}} {
   // 1. Render state: shared with the shell's renderer, nothing created here.
   if (context.render_state) render_state = *context.render_state;
   // 2. Fonts, in force from the first frame.
   if (context.imgui) ImGui::SetCurrentContext(context.imgui);
-  fonts.rebuild_for_scale(*ImGui::GetIO().Fonts, 1.0f);
-  // 3. The RF waterfall ring, every row at the weakest level.
-  waterfall_intensities.assign(RF_BINS * WATERFALL_ROWS, 255);
+  shared.fonts.rebuild_for_scale(*ImGui::GetIO().Fonts, 1.0f);
+  // 3 and 6. The scope's buffers and every region's small states take their start values as they are
+  // made: the RF ring every row at the weakest level, the tuning step 1000 Hz, the level throttle
+  // 10 s back so that the first throttled level command goes out at once.
   // 4. The GPU waterfall, only with a render state; the palette is not read otherwise.
-  if (render_state) waterfall_pipeline = make_waterfall_pipeline(settings, waterfall_intensities);
+  if (render_state) waterfall_pipeline = make_waterfall_pipeline(shared.settings, scope.waterfall_intensities);
   // 5. Quick-memory slots.
-  fill_quick_slots(settings.quick_memories, quick_slots_a, quick_slots_b);
-  // 6. Scope buffers.
-  spectrum_line.fill(255);
-  spectrum_smoothed.fill(255.0f);
-  af_line.fill(255);  // weakest, like the RF line: a panel without scope data shows a flat audio spectrum
-  af_smoothed.fill(255.0f);
-  af_waveform.fill(128);
-  // 7. The state the CAT thread also starts from.
-  radio_state = RadioState::default_state();
-  // 8. So the first throttled level command goes out at once.
-  level_sent_at = std::chrono::steady_clock::now() - std::chrono::seconds(10);
+  fill_quick_slots(shared.settings.quick_memories, top.quick_slots_a, top.quick_slots_b);
   // 9. Memory folder.
   memory_tab = tabs::memory::make_memory_tab(work_dir);
   // 10. Logbook.
@@ -55,7 +49,7 @@ RigpanelApp::RigpanelApp(Sender<CatCommand> cat_command_tx_in, Receiver<RadioFra
 RigpanelApp::~RigpanelApp() = default;
 
 bool RigpanelApp::bake_fonts(float pixels_per_point) {
-  return fonts.rebuild_for_scale(*ImGui::GetIO().Fonts, pixels_per_point);
+  return shared.fonts.rebuild_for_scale(*ImGui::GetIO().Fonts, pixels_per_point);
 }
 
 RigpanelAppFactory::RigpanelAppFactory(Sender<CatCommand> cat_command_tx, Receiver<RadioFrame> radio_frame_rx,

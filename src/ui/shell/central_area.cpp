@@ -21,10 +21,10 @@ constexpr float SPACE_ABOVE_SEPARATOR = 4.0f;
 constexpr float TEMPLATE_SPECTRUM_RATIO = 0.3f;
 
 void draw_tab_body(RigpanelApp& app, FrameContext& frame) {
-  switch (app.selected_tab) {
+  switch (app.top.selected_tab) {
     case MainTab::Spectrum: {
       ImVec2 avail = ImGui::GetContentRegionAvail();
-      ScopeViewParams params = scope_view_params(app.settings, app.spectrum_smoothed, avail.x, avail.y);
+      ScopeViewParams params = scope_view_params(app.shared.settings, app.scope.spectrum_smoothed, avail.x, avail.y);
       if (app.waterfall_pipeline) {
         params.waterfall_texture = reinterpret_cast<ImTextureID>(app.waterfall_pipeline->texture_id());
       }
@@ -35,12 +35,12 @@ void draw_tab_body(RigpanelApp& app, FrameContext& frame) {
       draw_memory_tab(app, frame);
       break;
     case MainTab::Log: {
-      auto [hz, mode] = active_vfo(app.radio_state);
-      app.log_tab.render(app.fonts, hz, *mode);
+      auto [hz, mode] = active_vfo(app.shared.radio_state);
+      app.log_tab.render(app.shared.fonts, hz, *mode);
       break;
     }
     case MainTab::Console:
-      tabs::console::draw_console_tab(app.console_view, app.console_lines, app.console_appended, frame.fonts);
+      tabs::console::draw_console_tab(app.console, frame.fonts);
       break;
   }
 }
@@ -78,11 +78,11 @@ void draw_central_area(RigpanelApp& app, FrameContext& frame) {
   add_space(SPACE_ABOVE_TAB_BAR);
 
   ImGui::BeginGroup();
-  draw_tab_bar(app.selected_tab, frame);
+  draw_tab_bar(app.top.selected_tab, frame);
   ImGui::EndGroup();
 
   TuneDeltas deltas = draw_vfo_row(app, frame);
-  send_tune_commands(deltas, app.radio_state, app.cat_command_tx);
+  send_tune_commands(deltas, app.shared.radio_state, app.shared.cat_command_tx);
 
   // The bar takes back the spacing below the VFO row, no more: its top lies on the row's bottom
   // edge, so neither the blocks' click areas nor their badges reach into it.

@@ -1,23 +1,12 @@
 #pragma once
-// What the frame calls to fill its regions, in the order it calls them: each hands the region the
-// parts of RigpanelApp that its model borrows for the frame.
-#include "ui/left/panel.h"
-#include "ui/right/panel.h"
-#include "ui/scope/intake.h"
-#include "ui/scope/smoothing.h"
+// What the frame calls to fill its regions, in the order it calls them: each hands a region its
+// own state and the shared one, and the scope's data to the left panel, which draws its audio part.
 #include "ui/shell/app.h"
-#include "ui/top/quick_memory_bar.h"
 #include "ui/top/vfo_row.h"
 #include "ui/widgets/frame_context.h"
 #include "ui/widgets/paint.h"
 
 namespace rigpanel::ui {
-
-[[nodiscard]] ScopeBuffers scope_buffers(RigpanelApp& app);
-[[nodiscard]] ScopeSmoothing scope_smoothing(RigpanelApp& app);
-[[nodiscard]] LeftPanelModel left_panel_model(RigpanelApp& app);
-[[nodiscard]] RightPanelModel right_panel_model(RigpanelApp& app);
-[[nodiscard]] QuickMemoryBarModel quick_memory_bar_model(RigpanelApp& app);
 
 // Scope frames waiting in the channel go into the ring, the frame copies and the audio rows; the
 // first one ever switches the radio's scope on, and the GPU recolours once for the batch.

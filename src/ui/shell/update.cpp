@@ -69,7 +69,7 @@ void panel_edge(float x, float height) {
 }  // namespace
 
 void RigpanelApp::update(FrameContext& frame) {
-  frame.fonts = &fonts;
+  frame.fonts = &shared.fonts;
   ImGuiIO& io = ImGui::GetIO();
   const float width = io.DisplaySize.x;
   const float height = io.DisplaySize.y;
@@ -79,13 +79,13 @@ void RigpanelApp::update(FrameContext& frame) {
     frame.set_pixels_per_point(*target);
   }
   // 2-5. Everything pending is taken every frame, so no channel backs up between frames.
-  console_appended += tabs::console::drain_console(console_rx, console_lines);
+  tabs::console::drain_console(console_rx, console);
   intake_radio_frames(*this);
-  drain_radio_states(radio_state_rx, radio_state);
-  smooth_scope_spectra(*this, stable_frame_time(repaint_requested, io.DeltaTime));
+  drain_radio_states(radio_state_rx, shared.radio_state);
+  smooth_scope_spectra(*this, stable_frame_time(repaint_requested_, io.DeltaTime));
   // 6. The next frame comes no later than this, sooner on input.
-  repaint_requested = repaint_delay(settings.ui_target_fps);
-  frame.request_repaint_after(*repaint_requested);
+  repaint_requested_ = repaint_delay(shared.settings.ui_target_fps);
+  frame.request_repaint_after(*repaint_requested_);
 
   // A minimised window has no area to lay out; the drains above keep running.
   if (!(width > 0.0f) || !(height > 0.0f)) return;

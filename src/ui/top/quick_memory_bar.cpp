@@ -12,6 +12,7 @@
 
 #include "app/logging.h"
 #include "settings/quick_memory_save.h"
+#include "ui/top/state.h"
 #include "ui/top/style.h"
 #include "ui/top/vfo_row.h"
 #include "ui/widgets/controls.h"
@@ -193,22 +194,30 @@ std::string quick_memory_frequency_text(std::uint32_t hz) {
   return text;
 }
 
-void draw_quick_memory_bar(QuickMemoryBarModel& model, FrameContext& frame) {
-  const cat::RadioState& state = model.state;
+void draw_quick_memory_bar(TopState& top, SharedState& shared, FrameContext& frame) {
+  const cat::RadioState& state = shared.radio_state;
   ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(QUICK_BUTTON_GAP, ImGui::GetStyle().ItemSpacing.y));
   const float width = quick_button_width(ImGui::GetContentRegionAvail().x);
-  const bool a_changed = draw_group({model.slots_a, 0, state.vfo_a_hz, state.vfo_a_mode,
-                                     vfo_is_active(state.vfo_b_selected, Vfo::A), Vfo::A},
-                                    width, model.commands, frame);
-  const bool b_changed = draw_group({model.slots_b, QUICK_SLOTS_PER_VFO, state.vfo_b_hz, state.vfo_b_mode,
-                                     vfo_is_active(state.vfo_b_selected, Vfo::B), Vfo::B},
-                                    width, model.commands, frame);
+  const bool a_changed = draw_group({.slots = top.quick_slots_a,
+                                     .first = 0,
+                                     .current_hz = state.vfo_a_hz,
+                                     .current_mode = state.vfo_a_mode,
+                                     .active = vfo_is_active(state.vfo_b_selected, Vfo::A),
+                                     .vfo = Vfo::A},
+                                    width, shared.cat_command_tx, frame);
+  const bool b_changed = draw_group({.slots = top.quick_slots_b,
+                                     .first = QUICK_SLOTS_PER_VFO,
+                                     .current_hz = state.vfo_b_hz,
+                                     .current_mode = state.vfo_b_mode,
+                                     .active = vfo_is_active(state.vfo_b_selected, Vfo::B),
+                                     .vfo = Vfo::B},
+                                    width, shared.cat_command_tx, frame);
   ImGui::PopStyleVar();
 
   // Written only in a frame in which a button was stored or cleared, never per frame.
   if (a_changed || b_changed) {
-    model.settings.quick_memories = quick_memories_from_slots(model.slots_a, model.slots_b);
-    save(model.bar, model.settings);
+    shared.settings.quick_memories = quick_memories_from_slots(top.quick_slots_a, top.quick_slots_b);
+    save(top.quick_memory_bar, shared.settings);
   }
 }
 

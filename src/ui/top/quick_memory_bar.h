@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "app/channel.h"
-#include "cat/commands.h"
-#include "cat/radio_state.h"
 #include "settings/settings.h"
 #include "ui/widgets/frame_context.h"
+#include "ui/widgets/shared_state.h"
 
 namespace rigpanel::ui {
+
+struct TopState;
 
 inline constexpr std::size_t QUICK_SLOTS_PER_VFO = 5;
 
@@ -36,21 +36,10 @@ using QuickSlotRow = std::array<std::optional<QuickSlot>, QUICK_SLOTS_PER_VFO>;
 void fill_quick_slots(const std::vector<settings::QuickMemory>& memories, QuickSlotRow& row_a,
                       QuickSlotRow& row_b);
 
-// What the bar keeps between frames.
+// Where the bar saves (its slots are in TopState, ui/top/state.h).
 struct QuickMemoryBarState {
   // Where a store or clear is saved; the working directory's file in the program.
   std::filesystem::path config_path = "config.toml";
-};
-
-// What the bar borrows for one frame: the two rows it stores into and recalls from, the VFOs they
-// belong to, and the settings a store or clear is saved with.
-struct QuickMemoryBarModel {
-  QuickSlotRow& slots_a;
-  QuickSlotRow& slots_b;
-  const cat::RadioState& state;
-  settings::AppSettings& settings;
-  Sender<cat::CatCommand>& commands;
-  const QuickMemoryBarState& bar;
 };
 
 // What the operator did to an active button in one frame, and what it does to the slot.
@@ -65,7 +54,8 @@ enum class QuickAction : std::uint8_t { None, Store, Recall, Clear };
 // (7100000 as 7.100.000, 950 as 950).
 [[nodiscard]] std::string quick_memory_frequency_text(std::uint32_t hz);
 
-// The ten buttons in the current layout; recalls leave on `model.commands`.
-void draw_quick_memory_bar(QuickMemoryBarModel& model, FrameContext& frame);
+// The ten buttons in the current layout, for the VFOs of `shared.radio_state`; recalls leave on
+// its command channel, and a store or clear updates the settings' quick memories and saves them.
+void draw_quick_memory_bar(TopState& top, SharedState& shared, FrameContext& frame);
 
 }  // namespace rigpanel::ui

@@ -9,7 +9,7 @@ HeadlessApp::HeadlessApp() { h.bare_gestures(true); }
 RigpanelApp& HeadlessApp::build(AppSettings settings, const ChannelCapacities& capacities) {
   CreationContext context{h.context(), nullptr};
   app = make_app(ends, std::move(settings), context, dir.path(), capacities);
-  app->quick_memory_bar.config_path = dir / "config.toml";
+  app->top.quick_memory_bar.config_path = dir / "config.toml";
   return *app;
 }
 

@@ -4,7 +4,7 @@
 //
 //   HeadlessApp a;
 //   a.build();                     // after the folder holds what construction should find
-//   a.app->selected_tab = MainTab::Log;
+//   a.app->top.selected_tab = MainTab::Log;
 //   a.run(3);                      // windows settle their sizes over the first frames
 //   a.h.click(a.h.item("tab_memory").centre(), a.body);
 #include <memory>

@@ -102,13 +102,15 @@ void copy_selection(const ConsoleView& view, const std::deque<std::string>& line
 
 }  // namespace
 
-std::size_t drain_console(Receiver<std::string>& console_rx, std::deque<std::string>& lines) {
+std::size_t drain_console(Receiver<std::string>& console_rx, ConsoleState& console) {
+  std::deque<std::string>& lines = console.console_lines;
   std::size_t taken = 0;
   while (std::optional<std::string> line = console_rx.try_recv()) {
     lines.push_back(std::move(*line));
     if (lines.size() > CONSOLE_LINE_LIMIT) lines.pop_front();
     ++taken;
   }
+  console.appended += taken;
   return taken;
 }
 
@@ -131,8 +133,10 @@ RowRange visible_rows(const ConsoleView& view, float top, float bottom) {
   return range;
 }
 
-void draw_console_tab(ConsoleView& view, const std::deque<std::string>& lines, std::uint64_t appended,
-                      const Fonts* fonts) {
+void draw_console_tab(ConsoleState& console, const Fonts* fonts) {
+  ConsoleView& view = console.view;
+  const std::deque<std::string>& lines = console.console_lines;
+  const std::uint64_t appended = console.appended;
   // The font goes on before the area begins: keep_in_view measures the new lines with it.
   ImFont* mono = fonts ? fonts->get(FontFamily::Monospace, BODY_TEXT_SIZE) : nullptr;
   if (mono) ImGui::PushFont(mono);

@@ -27,14 +27,10 @@ namespace rigpanel::ui::tabs::console {
 
 inline constexpr std::size_t CONSOLE_LINE_LIMIT = 1000;
 
-// Takes every pending line (a closed channel reads as empty) and appends it at the back, dropping
-// the oldest line whenever more than CONSOLE_LINE_LIMIT are held. Returns the number taken.
-std::size_t drain_console(Receiver<std::string>& console_rx, std::deque<std::string>& lines);
-
 // The colour of the first tag found anywhere in the line: [ERROR], [WARN], [DEBUG], [TRACE], else white.
 Color32 console_line_colour(std::string_view line);
 
-// What the tab keeps between frames: the wrapped heights of the held lines, oldest first.
+// The wrapped heights of the held lines, oldest first, and the scroll position.
 struct ConsoleView {
   float wrap_width = -1.0f;
   const ImFont* font = nullptr;
@@ -48,6 +44,17 @@ struct ConsoleView {
   float scroll = 0.0f;       // its scroll offset, unrounded (ImGui keeps whole pixels)
 };
 
+// What the tab keeps between frames.
+struct ConsoleState {
+  std::deque<std::string> console_lines;  // newest at the back, at most CONSOLE_LINE_LIMIT
+  std::uint64_t appended = 0;             // lines appended since start; tells the view what is new
+  ConsoleView view;
+};
+
+// Takes every pending line (a closed channel reads as empty) and appends it at the back, dropping
+// the oldest line whenever more than CONSOLE_LINE_LIMIT are held. Returns the number taken.
+std::size_t drain_console(Receiver<std::string>& console_rx, ConsoleState& console);
+
 struct RowRange {
   std::size_t first = 0;  // in drawing order: 0 is the newest line
   std::size_t end = 0;
@@ -55,8 +62,7 @@ struct RowRange {
 // The rows that reach into [top, bottom) of the content, from the row tops of `view`.
 RowRange visible_rows(const ConsoleView& view, float top, float bottom);
 
-// Draws the tab into the remaining space. `appended` counts every line ever appended to `lines`.
-void draw_console_tab(ConsoleView& view, const std::deque<std::string>& lines, std::uint64_t appended,
-                      const Fonts* fonts);
+// Draws the tab into the remaining space.
+void draw_console_tab(ConsoleState& console, const Fonts* fonts);
 
 }  // namespace rigpanel::ui::tabs::console

@@ -74,17 +74,16 @@ TEST(AfWaterfallTexture, PaintedBelowTheSpectrumAndMadeOnce) {
   ASSERT_EQ(gl.error(), "");
   test::UiHarness h;
   AfWaterfallTexture texture;
-  std::optional<ImTextureID> slot;
   std::array<float, 192> smoothed;
   smoothed.fill(255.0f);
   std::deque<AfRow> rows;
   auto body = [&] {
     paint_af_fft(Painter(ImGui::GetWindowDrawList()), ImVec2(10, 200), ImVec2(408, 412), smoothed, rows, 170.0f,
-                 255.0f, &texture, slot);
+                 255.0f, &texture);
   };
   h.frame(body);
-  ASSERT_TRUE(slot);
-  const ImTextureID first = *slot;
+  ASSERT_TRUE(texture.id());
+  const ImTextureID first = *texture.id();
   // At the start the image is all black.
   const std::vector<std::uint8_t> start = read_back(texture.gl_name());
   for (std::size_t i = 0; i < start.size(); i += 4) {
@@ -110,7 +109,7 @@ TEST(AfWaterfallTexture, PaintedBelowTheSpectrumAndMadeOnce) {
   rows.push_front(AfRow{});  // byte 0: the strongest, white
   h.frame(body);
   h.frame(body);
-  EXPECT_EQ(slot, first);
+  EXPECT_EQ(texture.id(), first);
   EXPECT_EQ(texture.uploads(), 2u);
   EXPECT_EQ(read_back(texture.gl_name())[0], 255);
 }

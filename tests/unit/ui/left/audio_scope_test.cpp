@@ -92,12 +92,11 @@ TEST(AfPainting, StartPictureAndMeshShape) {
   std::array<float, 192> smoothed;
   smoothed.fill(255.0f);
   std::deque<AfRow> rows;
-  std::optional<ImTextureID> slot;
   const ImVec2 scope_min(10, 100), scope_max(408, 181), fft_min(10, 200), fft_max(408, 412);
   h.frame([&] {
     const Painter p(ImGui::GetWindowDrawList());
     paint_af_scope(p, scope_min, scope_max, waveform);
-    paint_af_fft(p, fft_min, fft_max, smoothed, rows, VMIN, VMAX, nullptr, slot);
+    paint_af_fft(p, fft_min, fft_max, smoothed, rows, VMIN, VMAX, nullptr);
     paint_af_axis(p, h.fonts().get(FontFamily::Proportional, 12.0f), ImVec2(10, 414), ImVec2(408, 426));
   });
   namespace style = left_panel_style;
@@ -114,13 +113,17 @@ TEST(AfPainting, StartPictureAndMeshShape) {
   EXPECT_FLOAT_EQ(fill->max.y, 260.0f);
   EXPECT_FLOAT_EQ(fill->min.x, 10.0f);
   EXPECT_FLOAT_EQ(fill->max.x, 408.0f);
-  EXPECT_FALSE(slot);  // no texture without GL
+  // No texture without GL: everything is drawn from the font atlas.
+  const ImDrawData* data = h.draw_data();
+  for (int l = 0; l < data->CmdListsCount; ++l) {
+    for (const ImDrawCmd& cmd : data->CmdLists[l]->CmdBuffer) EXPECT_EQ(cmd.TextureId, ImGui::GetIO().Fonts->TexID);
+  }
   for (const char* label : {"0", "1.0k", "2.0k", "3.0k", "4.0k"}) EXPECT_TRUE(h.shows(label)) << label;
 
   // A strongest bin reaches the band's top.
   smoothed[96] = 0.0f;
   h.frame([&] {
-    paint_af_fft(Painter(ImGui::GetWindowDrawList()), fft_min, fft_max, smoothed, rows, VMIN, VMAX, nullptr, slot);
+    paint_af_fft(Painter(ImGui::GetWindowDrawList()), fft_min, fft_max, smoothed, rows, VMIN, VMAX, nullptr);
   });
   const auto peak = test::painted_bounds(h.draw_data(), test::packed(style::AF_SPECTRUM_FILL));
   ASSERT_TRUE(peak);

@@ -4,26 +4,26 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
+#include <deque>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "support/temp_dir.h"
 #include "support/ui/harness.h"
 #include "support/ui/offscreen_gl.h"
 #include "support/ui/painted_edges.h"
-#include "ui/shell/app.h"
-#include "ui/shell/regions.h"
 
 namespace rigpanel::ui {
 namespace {
 
-namespace fs = std::filesystem;
+using cat::CatCommand;
+using cat::RadioState;
 using std::chrono::system_clock;
 
 constexpr float INF = std::numeric_limits<float>::infinity();
@@ -99,7 +99,8 @@ TEST(Clock, OneInstantAsLocalAndUtcCalendarTime) {
   EXPECT_EQ(clock_command(r.local), (cat::command::SetClock{2025, 1, 1, 8, 59, 59}));
 }
 
-// The real application on the harness, the left panel in a region of the side panel's size.
+// The real panel on the harness in a region of the side panel's size, on a state of its own and
+// scope data at the application's start values.
 class LeftPanel : public ::testing::Test {
  protected:
   static constexpr float PAD = 8.0f;  // the harness window's padding
@@ -107,35 +108,25 @@ class LeftPanel : public ::testing::Test {
   LeftPanel() : h_(ImVec2(SIDE_PANEL_WIDTH + 2 * PAD, DESIGN_HEIGHT + 2 * PAD)) {}
 
   void SetUp() override {
-    // The application bakes its own fonts into the context it is made on: give it one of its own,
-    // so the harness's shared atlas stays as it is.
-    scratch_ = ImGui::CreateContext();
-    ImGui::GetIO().IniFilename = nullptr;
     auto [cmd_tx, cmd_rx] = make_channel<CatCommand>(20);
-    auto [frame_tx, frame_rx] = make_channel<RadioFrame>(4);
-    auto [state_tx, state_rx] = make_channel<RadioState>(2);
-    auto [console_tx, console_rx] = make_channel<std::string>(4);
+    shared_.cat_command_tx = std::move(cmd_tx);
     cmd_rx_ = std::move(cmd_rx);
-    CreationContext context{scratch_, nullptr};
-    app_ = std::make_unique<RigpanelApp>(std::move(cmd_tx), std::move(frame_rx), std::move(state_rx),
-                                         std::move(console_rx), AppSettings{}, context, dir_.path());
-    ImGui::SetCurrentContext(h_.context());
+    shared_.radio_state = RadioState::default_state();
+    waveform_.fill(128);
+    af_smoothed_.fill(255.0f);
+    panel_.emplace();
     frame_.fonts = &h_.fonts();
     body_ = [this] {
       ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
       ImGui::BeginChild("##left_region", ImVec2(SIDE_PANEL_WIDTH, DESIGN_HEIGHT), false,
                         ImGuiWindowFlags_NoScrollWithMouse);
       ImGui::PopStyleVar();
-      LeftPanelModel model = left_panel_model(*app_);
-      draw_left_panel_at(model, frame_, ACCENT, now_);
+      const ScopeReadings readings{
+          .smeter_dbm = smeter_, .af_waveform = waveform_, .af_smoothed = af_smoothed_, .af_rows = af_rows_};
+      draw_left_panel_at(*panel_, shared_, readings, frame_, ACCENT, now_);
       ImGui::EndChild();
     };
     h_.frames(2, body_);
-  }
-  void TearDown() override {
-    app_.reset();
-    ImGui::DestroyContext(scratch_);
-    ImGui::SetCurrentContext(h_.context());
   }
 
   std::vector<std::string> click_texts(const char* name, int times = 1) {
@@ -146,9 +137,12 @@ class LeftPanel : public ::testing::Test {
   }
 
   test::UiHarness h_;
-  rigpanel::test::TempDir dir_{"rigpanel_left"};
-  ImGuiContext* scratch_ = nullptr;
-  std::unique_ptr<RigpanelApp> app_;
+  SharedState shared_;
+  std::optional<LeftPanelState> panel_;  // reset by a test that made its texture, while GL is current
+  float smeter_ = -127.0f;
+  std::array<std::uint8_t, scope::AF_WAVEFORM_BYTES> waveform_{};
+  std::array<float, AF_IMAGE_WIDTH> af_smoothed_{};
+  std::deque<AfRow> af_rows_;
   Receiver<CatCommand> cmd_rx_;
   FrameContext frame_;
   system_clock::time_point now_ = NEW_YEAR_EVE;
@@ -161,12 +155,12 @@ std::string af_scope_text(int att, int level, std::uint32_t time) {
 }
 
 TEST_F(LeftPanel, TimeButtonStepsSevenTimesAndSendsEachSetting) {
-  app_->af_scope_att_db = 10;
-  app_->af_scope_level_db = 20;
+  panel_->af_scope_att_db = 10;
+  panel_->af_scope_level_db = 20;
   std::vector<std::string> expected;
   for (std::uint32_t t : {3u, 10u, 30u, 100u, 300u, 1u, 3u}) expected.push_back(af_scope_text(10, 20, t));
   EXPECT_EQ(click_texts("af_time", 7), expected);
-  EXPECT_EQ(app_->af_scope_time_ms, 3u);
+  EXPECT_EQ(panel_->af_scope_time_ms, 3u);
   h_.frame(body_);
   EXPECT_TRUE(h_.shows("3ms"));
 }
@@ -176,15 +170,15 @@ TEST_F(LeftPanel, LevelAndAttAreSeparateButtonsThatCycle) {
   EXPECT_EQ(click_texts("af_level"), std::vector<std::string>{af_scope_text(0, 10, 1)});
   EXPECT_EQ(click_texts("af_att", 3), (std::vector<std::string>{af_scope_text(10, 10, 1), af_scope_text(20, 10, 1),
                                                                  af_scope_text(0, 10, 1)}));
-  EXPECT_EQ(app_->af_scope_level_db, 10);
-  EXPECT_EQ(app_->af_scope_att_db, 0);
+  EXPECT_EQ(panel_->af_scope_level_db, 10);
+  EXPECT_EQ(panel_->af_scope_att_db, 0);
 }
 
 TEST_F(LeftPanel, AFullChannelDropsTheCommandButTheSettingMovesOn) {
-  for (int i = 0; i < 20; ++i) ASSERT_FALSE(app_->cat_command_tx.try_send(CatCommand::ScanStop{}));
+  for (int i = 0; i < 20; ++i) ASSERT_FALSE(shared_.cat_command_tx.try_send(CatCommand::ScanStop{}));
   h_.click(h_.item("af_level").centre(), body_);
   EXPECT_EQ(test::drain(cmd_rx_).size(), 20u);
-  EXPECT_EQ(app_->af_scope_level_db, 10);
+  EXPECT_EQ(panel_->af_scope_level_db, 10);
   EXPECT_EQ(click_texts("af_time"), std::vector<std::string>{af_scope_text(0, 10, 3)});
 }
 
@@ -222,7 +216,7 @@ TEST_F(LeftPanel, FitsTheDesignHeightAndGroupsSpanThePanel) {
 TEST_F(LeftPanel, ButtonFillsStayTheirOwnUnderThePointerAndWhilePressed) {
   const Color32 grey = rgb(60, 60, 65);
   const Color32 blue = rgb(40, 140, 240);
-  app_->af_scope_att_db = 10;
+  panel_->af_scope_att_db = 10;
   h_.frame(body_);
   const struct {
     const char* name;
@@ -250,9 +244,9 @@ TEST_F(LeftPanel, ButtonFillsStayTheirOwnUnderThePointerAndWhilePressed) {
     h_.release();
     h_.frame(body_);
     // The click moved the setting on; put it back for the next case.
-    app_->af_scope_time_ms = 1;
-    app_->af_scope_level_db = 0;
-    app_->af_scope_att_db = 10;
+    panel_->af_scope_time_ms = 1;
+    panel_->af_scope_level_db = 0;
+    panel_->af_scope_att_db = 10;
     (void)test::drain(cmd_rx_);
   }
 }
@@ -306,7 +300,7 @@ TEST_F(LeftPanel, NeedleSwingsAboutACentreFarBelowTheMeter) {
     float degrees;
   } cases[] = {{-127.0f, 248.4f}, {-73.0f, 270.0f}};  // S9 stands straight up
   for (const auto& c : cases) {
-    app_->smeter_smoothed = c.dbm;
+    smeter_ = c.dbm;
     h_.frame(body_);
     const auto needle = test::painted_bounds(h_.draw_data(), test::packed(rgb(255, 0, 0)));
     ASSERT_TRUE(needle) << c.dbm;
@@ -324,15 +318,15 @@ TEST_F(LeftPanel, ShowsTheReadoutMetersAndNoWaterfallWithoutGl) {
   EXPECT_TRUE(h_.shows("S0"));
   EXPECT_TRUE(h_.shows("10.0 V"));
   EXPECT_TRUE(h_.shows("4.0k"));
-  app_->smeter_smoothed = -60.0f;
-  app_->radio_state.po_meter = 128;
-  app_->af_waterfall_rows.push_front({});
+  smeter_ = -60.0f;
+  shared_.radio_state.po_meter = 128;
+  af_rows_.push_front({});
   h_.frame(body_);
   EXPECT_TRUE(h_.shows("+13"));
   EXPECT_TRUE(h_.shows("50 W"));
   // No GL context: no texture is made and no image drawn.
-  EXPECT_FALSE(app_->af_waterfall_texture);
-  EXPECT_EQ(app_->left_panel.af_waterfall.uploads(), 0u);
+  EXPECT_FALSE(panel_->af_waterfall_texture.id());
+  EXPECT_EQ(panel_->af_waterfall_texture.uploads(), 0u);
   const ImDrawData* data = h_.draw_data();
   for (int l = 0; l < data->CmdListsCount; ++l) {
     for (const ImDrawCmd& cmd : data->CmdLists[l]->CmdBuffer) {
@@ -346,13 +340,13 @@ TEST_F(LeftPanel, WithGlTheWaterfallTextureIsMadeOnceAndKept) {
   ASSERT_EQ(gl.error(), "");
   frame_.gl_context = true;  // a plain texture: no render state needed
   h_.frame(body_);
-  ASSERT_TRUE(app_->af_waterfall_texture);
-  const ImTextureID first = *app_->af_waterfall_texture;
-  app_->af_waterfall_rows.push_front({});
+  ASSERT_TRUE(panel_->af_waterfall_texture.id());
+  const ImTextureID first = *panel_->af_waterfall_texture.id();
+  af_rows_.push_front({});
   h_.frames(2, body_);
-  EXPECT_EQ(app_->af_waterfall_texture, first);
-  EXPECT_EQ(app_->left_panel.af_waterfall.uploads(), 2u);  // the first picture and the one new row
-  app_.reset();  // its texture goes while the context is current
+  EXPECT_EQ(panel_->af_waterfall_texture.id(), first);
+  EXPECT_EQ(panel_->af_waterfall_texture.uploads(), 2u);  // the first picture and the one new row
+  panel_.reset();  // its texture goes while the context is current
 }
 
 }  // namespace

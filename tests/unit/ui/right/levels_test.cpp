@@ -20,13 +20,13 @@ using Commands = std::vector<CatCommand>;
 struct Panel : test::HeadlessApp {
   Panel() {
     build();
-    app->radio_state.af_gain = 100;
-    app->level_sent_at = std::chrono::steady_clock::time_point(std::chrono::milliseconds(h.now_ms())) -
+    app->shared.radio_state.af_gain = 100;
+    app->right.level_sent_at = std::chrono::steady_clock::time_point(std::chrono::milliseconds(h.now_ms())) -
                          std::chrono::seconds(10);
     run(3);
   }
   void click(std::string_view name) { h.click(h.item(name).centre(), body); }
-  std::uint8_t af() const { return app->radio_state.af_gain; }
+  std::uint8_t af() const { return app->shared.radio_state.af_gain; }
 };
 
 // Whatever ends the hold (Space again, Escape, a press on another control) sends the last value.

@@ -26,27 +26,27 @@ class RightPanelTest : public ::testing::Test {
   // Taller than the design canvas, so no group is clipped away at the foot of the panel.
   UiHarness h{ImVec2(DESIGN_WIDTH, 1400.0f)};
   test::CommandChannel channel = test::make_command_channel(64);
-  cat::RadioState state;
-  settings::AppSettings settings;
+  SharedState shared{.radio_state = {}, .settings = {}, .cat_command_tx = channel.tx, .fonts = {}};
+  cat::RadioState& state = shared.radio_state;
+  settings::AppSettings& settings = shared.settings;
   bool scope_initialised = false;
-  std::uint64_t step_index = 2;
-  std::uint64_t scan_level = 0;
-  float knob_angle = 0.0f;
-  Clock::time_point level_sent_at;
+  RightPanelState panel;
+  std::uint64_t& step_index = panel.tuning_step_index;
+  std::uint64_t& scan_level = panel.scan_level_index;
+  float& knob_angle = panel.tuning_knob_angle;
 
   test::Body body = [this] {
-    RightPanelModel model{state,      settings,   channel.tx, scope_initialised, step_index,
-                          scan_level, knob_angle, level_sent_at};
     FrameContext frame;
     frame.input = h.input();
     frame.fonts = &h.fonts();
     ImGui::BeginChild("##side", ImVec2(SIDE_PANEL_WIDTH, 0.0f), false, ImGuiWindowFlags_NoScrollWithMouse);
-    draw_right_panel_content(model, frame, ACCENT);
+    draw_right_panel_content(panel, shared, scope_initialised, frame, ACCENT);
     ImGui::EndChild();
   };
 
   void SetUp() override {
-    level_sent_at = Clock::time_point(std::chrono::milliseconds(h.now_ms())) - std::chrono::seconds(10);
+    // The throttle runs on the harness's clock.
+    panel.level_sent_at = Clock::time_point(std::chrono::milliseconds(h.now_ms())) - std::chrono::seconds(10);
     h.frames(2, body);
     sent();
   }

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "graphics/renderer.h"
-#include "support/ui/headless_app.h"
+#include "support/ui/harness.h"
 #include "support/ui/offscreen_gl.h"
-#include "ui/shell/regions.h"
+#include "ui/scope/smoothing.h"
 
 // Every compute dispatch of this program passes here on its way to GL, so that a test can count them.
 namespace {
@@ -34,6 +34,8 @@ extern "C" void APIENTRY glDispatchCompute(GLuint groups_x, GLuint groups_y, GLu
 namespace rigpanel::ui {
 namespace {
 
+using cat::CatCommand;
+using settings::AppSettings;
 
 // A frame whose blocks tell which frame it is: the RF line is `id` low byte then high byte then
 // filler, the audio blocks the same shifted; the unread blocks are 0xEE.
@@ -63,24 +65,10 @@ std::vector<RadioFrame> numbered_frames(unsigned first, unsigned count) {
 
 unsigned id_of(std::span<const std::uint8_t> block) { return block[0] | (unsigned{block[1]} << 8); }
 
-// The application's scope fields at their start values, without the application.
-struct Buffers {
-  std::vector<std::uint8_t> ring = std::vector<std::uint8_t>(WATERFALL_ROWS * RF_BINS, 255);
-  std::uint64_t head = 0;
-  std::array<std::uint8_t, RF_BINS> spectrum_line{};
-  std::array<std::uint8_t, AF_BINS> af_line{};
-  std::array<std::uint8_t, AF_WAVEFORM_BYTES> af_waveform{};
-  std::deque<std::array<std::uint8_t, AF_BINS>> af_rows;
-  bool toggle = false;
-
-  Buffers() {
-    spectrum_line.fill(255);
-    af_line.fill(255);
-    af_waveform.fill(128);
-  }
-  ScopeBuffers view() { return {ring, head, spectrum_line, af_line, af_waveform, af_rows, toggle}; }
+// The scope's state at its start values, with the ring rows at hand.
+struct Buffers : ScopeState {
   std::span<const std::uint8_t> row(std::size_t r) const {
-    return std::span<const std::uint8_t>(ring).subspan(r * RF_BINS, RF_BINS);
+    return std::span<const std::uint8_t>(waterfall_intensities).subspan(r * RF_BINS, RF_BINS);
   }
   unsigned row_id(std::size_t r) const { return id_of(row(r)); }
 };
@@ -88,23 +76,23 @@ struct Buffers {
 TEST(FrameIntake, TheFirstFrameEverGoesToTheLastRingRow) {
   Buffers b;
   const std::vector<RadioFrame> batch = numbered_frames(5, 1);
-  EXPECT_EQ(intake_batch(batch, b.view()), 1u);
+  EXPECT_EQ(intake_batch(batch, b), 1u);
 
-  EXPECT_EQ(b.head, 999u);
+  EXPECT_EQ(b.waterfall_head, 999u);
   EXPECT_TRUE(std::ranges::equal(b.row(999), batch[0].spectrum()));
-  EXPECT_EQ(std::count(b.ring.begin(), b.ring.end(), std::uint8_t{255}), 999 * 852);
+  EXPECT_EQ(std::count(b.waterfall_intensities.begin(), b.waterfall_intensities.end(), std::uint8_t{255}), 999 * 852);
   EXPECT_TRUE(std::ranges::equal(b.spectrum_line, batch[0].spectrum()));
   EXPECT_TRUE(std::ranges::equal(b.af_line, batch[0].af_spectrum()));
   EXPECT_TRUE(std::ranges::equal(b.af_waveform, batch[0].af_waveform()));
-  EXPECT_TRUE(b.toggle);
-  EXPECT_TRUE(b.af_rows.empty());  // the first frame gives no audio row, the second does
+  EXPECT_TRUE(b.af_row_toggle);
+  EXPECT_TRUE(b.af_waterfall_rows.empty());  // the first frame gives no audio row, the second does
 }
 
 TEST(FrameIntake, RowsGoUpTheRingOldestFirstAndWrap) {
   Buffers b;
-  b.head = 1;
-  EXPECT_EQ(intake_batch(numbered_frames(1, 3), b.view()), 3u);
-  EXPECT_EQ(b.head, 998u);
+  b.waterfall_head = 1;
+  EXPECT_EQ(intake_batch(numbered_frames(1, 3), b), 3u);
+  EXPECT_EQ(b.waterfall_head, 998u);
   EXPECT_EQ(b.row_id(0), 1u);
   EXPECT_EQ(b.row_id(999), 2u);
   EXPECT_EQ(b.row_id(998), 3u);
@@ -114,8 +102,8 @@ TEST(FrameIntake, RowsGoUpTheRingOldestFirstAndWrap) {
   EXPECT_EQ(id_of(b.af_waveform), 3u);
 
   // The next batch continues above the last one.
-  intake_batch(numbered_frames(4, 2), b.view());
-  EXPECT_EQ(b.head, 996u);
+  intake_batch(numbered_frames(4, 2), b);
+  EXPECT_EQ(b.waterfall_head, 996u);
   EXPECT_EQ(b.row_id(997), 4u);
   EXPECT_EQ(b.row_id(996), 5u);
   EXPECT_EQ(b.row_id(998), 3u);
@@ -123,124 +111,134 @@ TEST(FrameIntake, RowsGoUpTheRingOldestFirstAndWrap) {
 
 TEST(FrameIntake, ABatchOfMoreThanTheRingKeepsItsNewestRowsAndCountsEveryFrameForAudio) {
   Buffers b;
-  b.head = 7;
-  EXPECT_EQ(intake_batch(numbered_frames(0, 1200), b.view()), 1000u);
+  b.waterfall_head = 7;
+  EXPECT_EQ(intake_batch(numbered_frames(0, 1200), b), 1000u);
 
-  EXPECT_EQ(b.head, 7u);  // a full turn
+  EXPECT_EQ(b.waterfall_head, 7u);  // a full turn
   // Newest at the head, each older one a row further down, the 200 oldest frames nowhere.
   for (std::size_t k = 0; k < 1000; ++k) ASSERT_EQ(b.row_id((7 + k) % 1000), 1199u - k) << k;
   EXPECT_EQ(id_of(b.spectrum_line), 1199u);
 
   // 600 rows pushed (frames 1, 3, ..., 1199 counted from 0), the 75 newest kept, newest first.
-  ASSERT_EQ(b.af_rows.size(), 75u);
-  for (std::size_t k = 0; k < 75; ++k) EXPECT_EQ(id_of(b.af_rows[k]), 1199u - 2 * k) << k;
-  EXPECT_FALSE(b.toggle);
+  ASSERT_EQ(b.af_waterfall_rows.size(), 75u);
+  for (std::size_t k = 0; k < 75; ++k) EXPECT_EQ(id_of(b.af_waterfall_rows[k]), 1199u - 2 * k) << k;
+  EXPECT_FALSE(b.af_row_toggle);
 }
 
 TEST(FrameIntake, AudioRowParityRunsOnAcrossBatches) {
   Buffers b;
   unsigned next = 1;  // frames numbered from 1: the even ones give rows
   for (unsigned size : {1u, 2u, 3u, 1u}) {
-    intake_batch(numbered_frames(next, size), b.view());
+    intake_batch(numbered_frames(next, size), b);
     next += size;
   }
   std::vector<unsigned> ids;
-  for (const auto& row : b.af_rows) ids.push_back(id_of(row));
+  for (const auto& row : b.af_waterfall_rows) ids.push_back(id_of(row));
   EXPECT_EQ(ids, (std::vector<unsigned>{6, 4, 2}));
-  EXPECT_TRUE(b.toggle);  // seven frames: the eighth gives the next row
+  EXPECT_TRUE(b.af_row_toggle);  // seven frames: the eighth gives the next row
 }
 
 TEST(FrameIntake, AnEmptyBatchChangesNothing) {
   Buffers b;
-  intake_batch(numbered_frames(1, 3), b.view());
+  intake_batch(numbered_frames(1, 3), b);
   const Buffers before = b;
-  EXPECT_EQ(intake_batch({}, b.view()), 0u);
-  EXPECT_EQ(b.ring, before.ring);
-  EXPECT_EQ(b.head, before.head);
+  EXPECT_EQ(intake_batch({}, b), 0u);
+  EXPECT_EQ(b.waterfall_intensities, before.waterfall_intensities);
+  EXPECT_EQ(b.waterfall_head, before.waterfall_head);
   EXPECT_EQ(b.spectrum_line, before.spectrum_line);
   EXPECT_EQ(b.af_line, before.af_line);
   EXPECT_EQ(b.af_waveform, before.af_waveform);
-  EXPECT_EQ(b.af_rows, before.af_rows);
-  EXPECT_EQ(b.toggle, before.toggle);
+  EXPECT_EQ(b.af_waterfall_rows, before.af_waterfall_rows);
+  EXPECT_EQ(b.af_row_toggle, before.af_row_toggle);
 }
 
-// The real application on a headless ImGui context, its channels ours.
-class ScopeApp : public ::testing::Test {
+// The intake of each frame on the scope's state, its channels ours.
+class ScopeIntake : public ::testing::Test {
  protected:
-  RigpanelApp& build(std::size_t frame_capacity = 100, std::size_t command_capacity = 20) {
-    RigpanelApp& app = a_.build(AppSettings{}, {.commands = command_capacity, .frames = frame_capacity, .console = 10});
-    cmd_tx_ = app.cat_command_tx;
-    return app;
+  void build(std::size_t frame_capacity = 100, std::size_t command_capacity = 20) {
+    auto [frame_tx, frame_rx] = make_channel<RadioFrame>(frame_capacity);
+    frame_tx_ = std::move(frame_tx);
+    frame_rx_ = std::move(frame_rx);
+    auto [cmd_tx, cmd_rx] = make_channel<CatCommand>(command_capacity);
+    cmd_tx_ = std::move(cmd_tx);
+    cmd_rx_ = std::move(cmd_rx);
   }
   void send(const std::vector<RadioFrame>& frames) {
-    for (const RadioFrame& f : frames) ASSERT_FALSE(a_.ends.frames.try_send(f));
+    for (const RadioFrame& f : frames) ASSERT_FALSE(frame_tx_.try_send(f));
   }
-  std::vector<CatCommand> commands() { return a_.sent(); }
+  void intake(graphics::WaterfallComputePipeline* pipeline = nullptr) {
+    intake_radio_frames(frame_rx_, scope, cmd_tx_, pipeline);
+  }
+  std::vector<CatCommand> commands() { return test::drain(cmd_rx_); }
 
-  test::HeadlessApp a_;
+  ScopeState scope;
+  Sender<RadioFrame> frame_tx_;
+  Receiver<RadioFrame> frame_rx_;
   Sender<CatCommand> cmd_tx_;
+  Receiver<CatCommand> cmd_rx_;
 };
 
-TEST_F(ScopeApp, TheFirstFramesSwitchTheScopeModeOnceAndNothingBefore) {
-  RigpanelApp& app = build();
-  intake_radio_frames(app);  // nothing pending: not even the command
-  EXPECT_FALSE(app.scope_initialised);
+TEST_F(ScopeIntake, TheFirstFramesSwitchTheScopeModeOnceAndNothingBefore) {
+  build();
+  intake();  // nothing pending: not even the command
+  EXPECT_FALSE(scope.scope_initialised);
   EXPECT_TRUE(commands().empty());
 
   send(numbered_frames(1, 2));
-  intake_radio_frames(app);
-  EXPECT_TRUE(app.scope_initialised);
+  intake();
+  EXPECT_TRUE(scope.scope_initialised);
   EXPECT_EQ(commands(), (std::vector<CatCommand>{CatCommand{cat::command::SetScopeMode{4}}}));
-  EXPECT_EQ(app.waterfall_head, 998u);
-  EXPECT_EQ(app.af_waterfall_rows.size(), 1u);
+  EXPECT_EQ(scope.waterfall_head, 998u);
+  EXPECT_EQ(scope.af_waterfall_rows.size(), 1u);
 
   send(numbered_frames(3, 1));
-  intake_radio_frames(app);
+  intake();
   EXPECT_TRUE(commands().empty());
-  EXPECT_EQ(app.waterfall_head, 997u);
+  EXPECT_EQ(scope.waterfall_head, 997u);
 }
 
-TEST_F(ScopeApp, AScopeModeCommandThatDoesNotFitIsNotRetried) {
-  RigpanelApp& app = build(100, 1);
+TEST_F(ScopeIntake, AScopeModeCommandThatDoesNotFitIsNotRetried) {
+  build(100, 1);
   ASSERT_FALSE(cmd_tx_.try_send(CatCommand{cat::command::ScanStop{}}));  // the channel is full
   send(numbered_frames(1, 1));
-  intake_radio_frames(app);
-  EXPECT_TRUE(app.scope_initialised);
+  intake();
+  EXPECT_TRUE(scope.scope_initialised);
   EXPECT_EQ(commands().size(), 1u);  // only the one that was there
   send(numbered_frames(2, 1));
-  intake_radio_frames(app);
+  intake();
   EXPECT_TRUE(commands().empty());
 }
 
-TEST_F(ScopeApp, OneDrainTakesEveryPendingFrame) {
-  RigpanelApp& app = build(1200);
+TEST_F(ScopeIntake, OneDrainTakesEveryPendingFrame) {
+  build(1200);
   send(numbered_frames(0, 1200));
-  intake_radio_frames(app);
-  EXPECT_EQ(app.waterfall_head, 0u);
-  EXPECT_EQ(id_of(std::span<const std::uint8_t>(app.waterfall_intensities).first(RF_BINS)), 1199u);
-  EXPECT_EQ(id_of(app.spectrum_line), 1199u);
-  EXPECT_EQ(app.af_waterfall_rows.size(), 75u);
-  EXPECT_FALSE(a_.app->radio_frame_rx.try_recv());
+  intake();
+  EXPECT_EQ(scope.waterfall_head, 0u);
+  EXPECT_EQ(id_of(std::span<const std::uint8_t>(scope.waterfall_intensities).first(RF_BINS)), 1199u);
+  EXPECT_EQ(id_of(scope.spectrum_line), 1199u);
+  EXPECT_EQ(scope.af_waterfall_rows.size(), 75u);
+  EXPECT_FALSE(frame_rx_.try_recv());
 }
 
-TEST_F(ScopeApp, SmoothingUsesTheScopeSpeedTheSettingsAndTheCappedFrameTime) {
-  RigpanelApp& app = build();
-  app.radio_state.scope_speed = 1;  // SLOW2: factor 0.5
-  app.radio_state.s_meter_dbm = -73.0f;
-  app.spectrum_line.fill(255);
-  app.spectrum_line[0] = 55;
-  app.spectrum_smoothed.fill(155.0f);
-  app.af_line.fill(255);
-  app.af_line[0] = 55;
-  app.af_smoothed.fill(155.0f);
+TEST(ScopeSmoothing, UsesTheScopeSpeedTheSettingsAndTheCappedFrameTime) {
+  ScopeState scope;
+  SharedState shared;
+  shared.radio_state.scope_speed = 1;  // SLOW2: factor 0.5
+  shared.radio_state.s_meter_dbm = -73.0f;
+  scope.spectrum_line.fill(255);
+  scope.spectrum_line[0] = 55;
+  scope.spectrum_smoothed.fill(155.0f);
+  scope.af_line.fill(255);
+  scope.af_line[0] = 55;
+  scope.af_smoothed.fill(155.0f);
 
-  smooth_scope_spectra(app, 0.5f);  // used as 0.1 s: attack 0.9, decay 0.125; audio 1 and 0.5
+  smooth_scope(scope, shared, 0.5f);  // used as 0.1 s: attack 0.9, decay 0.125; audio 1 and 0.5
 
-  EXPECT_FLOAT_EQ(app.spectrum_smoothed[0], 65.0f);
-  EXPECT_FLOAT_EQ(app.spectrum_smoothed[1], 167.5f);
-  EXPECT_FLOAT_EQ(app.af_smoothed[0], 55.0f);
-  EXPECT_FLOAT_EQ(app.af_smoothed[1], 205.0f);
-  EXPECT_FLOAT_EQ(app.smeter_smoothed, -73.0f);  // rising: min(1, 20 x 0.1)
+  EXPECT_FLOAT_EQ(scope.spectrum_smoothed[0], 65.0f);
+  EXPECT_FLOAT_EQ(scope.spectrum_smoothed[1], 167.5f);
+  EXPECT_FLOAT_EQ(scope.af_smoothed[0], 55.0f);
+  EXPECT_FLOAT_EQ(scope.af_smoothed[1], 205.0f);
+  EXPECT_FLOAT_EQ(scope.smeter_smoothed, -73.0f);  // rising: min(1, 20 x 0.1)
 }
 
 std::vector<std::uint8_t> texture_pixels(std::uintptr_t texture) {
@@ -251,22 +249,22 @@ std::vector<std::uint8_t> texture_pixels(std::uintptr_t texture) {
   return pixels;
 }
 
-TEST_F(ScopeApp, ManyFramesInOneDrainColourTheWaterfallWithOnePassAsOnePassPerRowWould) {
+TEST_F(ScopeIntake, ManyFramesInOneDrainColourTheWaterfallWithOnePassAsOnePassPerRowWould) {
   test::OffscreenGl gl(16, 16);  // a real 4.3 core context, current on this thread
   ASSERT_EQ(gl.error(), "");
-  RigpanelApp& app = build(200);
+  build(200);
   // Two pipelines from the same start: the application's, and one coloured a pass per row.
+  const AppSettings settings;
   const auto make_pipeline = [&] {
-    auto pipeline = graphics::WaterfallComputePipeline::create(
-        app.settings.waterfall_palette_hex, app.settings.waterfall_vmin, app.settings.waterfall_vmax);
+    auto pipeline = graphics::WaterfallComputePipeline::create(settings.waterfall_palette_hex, settings.waterfall_vmin,
+                                                              settings.waterfall_vmax);
     if (pipeline) {
-      EXPECT_TRUE(pipeline->compute(0, 0, app.waterfall_intensities));
+      EXPECT_TRUE(pipeline->compute(0, 0, scope.waterfall_intensities));
     }
     return pipeline;
   };
-  app.render_state = RenderState{4, 3};
-  app.waterfall_pipeline = make_pipeline();
-  ASSERT_TRUE(app.waterfall_pipeline);
+  auto pipeline = make_pipeline();
+  ASSERT_TRUE(pipeline);
   auto per_row = make_pipeline();
   ASSERT_TRUE(per_row);
 
@@ -279,22 +277,22 @@ TEST_F(ScopeApp, ManyFramesInOneDrainColourTheWaterfallWithOnePassAsOnePassPerRo
   send(frames);
 
   const int before = dispatches.load();
-  intake_radio_frames(app);
+  intake(pipeline.get());
   EXPECT_EQ(dispatches.load() - before, 1);  // one pass for 150 rows
-  ASSERT_EQ(app.waterfall_head, 850u);
+  ASSERT_EQ(scope.waterfall_head, 850u);
 
   std::uint32_t head = 0;
   for (const RadioFrame& f : frames) {
     head = (head + 999) % 1000;
     ASSERT_TRUE(per_row->compute(head, head, f.spectrum()));
   }
-  const std::vector<std::uint8_t> once = texture_pixels(app.waterfall_pipeline->texture_id());
+  const std::vector<std::uint8_t> once = texture_pixels(pipeline->texture_id());
   EXPECT_TRUE(once == texture_pixels(per_row->texture_id()));
-  EXPECT_TRUE(once == graphics::waterfall_reference_pixels(app.waterfall_intensities, 850,
-                                                           app.waterfall_pipeline->colormap()));
+  EXPECT_TRUE(once == graphics::waterfall_reference_pixels(scope.waterfall_intensities, 850,
+                                                           pipeline->colormap()));
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   per_row.reset();
-  a_.app.reset();
+  pipeline.reset();
 }
 
 }  // namespace

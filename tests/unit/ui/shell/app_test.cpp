@@ -87,32 +87,31 @@ TEST_F(AppHarness, ConstructionStartsFromTheDocumentedValues) {
   settings.waterfall_palette_hex = {"not a colour"};  // never read without a render state
   RigpanelApp& app = build(settings);
 
-  EXPECT_EQ(app.selected_tab, MainTab::Spectrum);
-  EXPECT_EQ(app.radio_state, RadioState::default_state());
+  // What it is handed and what it opens: the settings as given, the radio's start state, no GPU
+  // waterfall without a render state, the quick memories on their buttons, the logbook in the
+  // working directory.
+  EXPECT_EQ(app.shared.settings, settings);
+  EXPECT_EQ(app.shared.radio_state, RadioState::default_state());
   EXPECT_FALSE(app.render_state);
   EXPECT_FALSE(app.waterfall_pipeline);
-  ASSERT_EQ(app.waterfall_intensities.size(), 852000u);
-  EXPECT_TRUE(std::all_of(app.waterfall_intensities.begin(), app.waterfall_intensities.end(),
-                          [](std::uint8_t b) { return b == 255; }));
-  EXPECT_TRUE(std::all_of(app.spectrum_line.begin(), app.spectrum_line.end(), [](auto b) { return b == 255; }));
-  EXPECT_TRUE(std::all_of(app.spectrum_smoothed.begin(), app.spectrum_smoothed.end(), [](auto v) { return v == 255.0f; }));
-  EXPECT_TRUE(std::all_of(app.af_line.begin(), app.af_line.end(), [](auto b) { return b == 255; }));
-  EXPECT_TRUE(std::all_of(app.af_smoothed.begin(), app.af_smoothed.end(), [](auto v) { return v == 255.0f; }));
-  EXPECT_TRUE(std::all_of(app.af_waveform.begin(), app.af_waveform.end(), [](auto b) { return b == 128; }));
-  EXPECT_TRUE(app.af_waterfall_rows.empty());
-  EXPECT_FALSE(app.af_waterfall_texture);
-  EXPECT_EQ(app.smeter_smoothed, -127.0f);
-  EXPECT_EQ(app.tuning_step_index, 2u);
-  EXPECT_EQ(app.scan_level_index, 0u);
-  EXPECT_EQ(app.af_scope_time_ms, 1u);
-  EXPECT_FALSE(app.scope_initialised);
-  EXPECT_LE(app.level_sent_at, std::chrono::steady_clock::now() - std::chrono::seconds(10));
-  EXPECT_EQ(app.quick_slots_a[1], (QuickSlot{7074000, "USB"}));
-  EXPECT_EQ(app.quick_slots_b[1], (QuickSlot{14074000, "LSB"}));
-  EXPECT_EQ(app.settings, settings);
-  // The logbook is opened in the working directory.
+  EXPECT_EQ(app.top.quick_slots_a[1], (QuickSlot{7074000, "USB"}));
+  EXPECT_EQ(app.top.quick_slots_b[1], (QuickSlot{14074000, "LSB"}));
   EXPECT_TRUE(app.log_tab.store);
   EXPECT_TRUE(fs::exists(dir_ / "log.db"));
+
+  // The regions at their start: the spectrum shown, tuning in 1000 Hz steps from S1, the first level
+  // command free to go, no scope frame yet, an empty console, no audio waterfall texture without GL.
+  EXPECT_EQ(app.top.selected_tab, MainTab::Spectrum);
+  EXPECT_EQ(app.right.tuning_step_index, 2u);
+  EXPECT_EQ(app.right.scan_level_index, 0u);
+  EXPECT_LE(app.right.level_sent_at, std::chrono::steady_clock::now() - std::chrono::seconds(10));
+  EXPECT_FALSE(app.scope.scope_initialised);
+  EXPECT_EQ(app.scope.waterfall_intensities.size(), 852000u);
+  EXPECT_EQ(app.scope.smeter_smoothed, -127.0f);
+  EXPECT_TRUE(app.console.console_lines.empty());
+  EXPECT_EQ(app.console.appended, 0u);
+  EXPECT_FALSE(app.left.af_waterfall_texture.id());
+  EXPECT_EQ(app.left.af_scope_time_ms, 1u);
 }
 
 TEST_F(AppHarness, ARenderStateGivesTheWaterfallPipeline) {
@@ -123,7 +122,7 @@ TEST_F(AppHarness, ARenderStateGivesTheWaterfallPipeline) {
   ASSERT_TRUE(app.render_state);
   ASSERT_TRUE(app.waterfall_pipeline);
   EXPECT_NE(app.waterfall_pipeline->texture_id(), 0u);
-  EXPECT_EQ(app.waterfall_intensities.size(), 852000u);
+  EXPECT_EQ(app.scope.waterfall_intensities.size(), 852000u);
   app_.reset();  // its GL objects go while the context exists
 }
 
@@ -136,9 +135,9 @@ TEST_F(AppHarness, AnUnopenableLogbookLeavesTheTabWithoutAStore) {
 TEST_F(AppHarness, FirstFrameKeepsTheScaleShowsSpectrumAndAsksForTheNextFrame) {
   RigpanelApp& app = build();
   frame();
-  EXPECT_EQ(app.selected_tab, MainTab::Spectrum);
-  EXPECT_EQ(app.radio_state, RadioState::default_state());
-  EXPECT_TRUE(app.console_lines.empty());
+  EXPECT_EQ(app.top.selected_tab, MainTab::Spectrum);
+  EXPECT_EQ(app.shared.radio_state, RadioState::default_state());
+  EXPECT_TRUE(app.console.console_lines.empty());
   EXPECT_FALSE(frame_.new_pixels_per_point);  // 1704 x 1000 at 1.0 already fits
   ASSERT_TRUE(frame_.repaint_after);
   EXPECT_EQ(frame_.repaint_after->count(), 66);  // the template's 15 fps
@@ -159,10 +158,10 @@ TEST_F(AppHarness, SmoothingTakesTheMeasuredFrameTimeOnlyAfterARepaintAtOnce) {
     RigpanelApp& app = build(settings);
     ImGui::GetIO().DeltaTime = c.measured_s;
     frame();  // no earlier request: the predicted interval
-    app.smeter_smoothed = -127.0f;
-    app.radio_state.s_meter_dbm = -67.0f;
+    app.scope.smeter_smoothed = -127.0f;
+    app.shared.radio_state.s_meter_dbm = -67.0f;
     frame();
-    EXPECT_FLOAT_EQ(app.smeter_smoothed, -127.0f + 60.0f * 20.0f * c.smoothing_dt) << c.fps << " fps";
+    EXPECT_FLOAT_EQ(app.scope.smeter_smoothed, -127.0f + 60.0f * 20.0f * c.smoothing_dt) << c.fps << " fps";
   }
   ImGui::GetIO().DeltaTime = 1.0f / 60.0f;
 }
@@ -180,7 +179,7 @@ TEST_F(AppHarness, AMinimisedWindowStillDrains) {
   ImGui::GetIO().DisplaySize = ImVec2(0, 0);
   ASSERT_FALSE(ends_.console.try_send("[00:00:00.000] [INFO] hello"));
   frame();
-  EXPECT_EQ(app.console_lines.size(), 1u);
+  EXPECT_EQ(app.console.console_lines.size(), 1u);
   EXPECT_FALSE(frame_.new_pixels_per_point);
 }
 
@@ -193,7 +192,7 @@ TEST_F(AppHarness, OnlyTheLastOfSeveralPendingStatesIsKept) {
   ASSERT_FALSE(ends_.states.try_send(first));
   ASSERT_FALSE(ends_.states.try_send(second));
   frame();
-  EXPECT_EQ(app.radio_state, second);
+  EXPECT_EQ(app.shared.radio_state, second);
 }
 
 // The console child window's draw list of the last rendered frame.
@@ -208,9 +207,9 @@ const ImDrawList* console_draw_list() {
 
 TEST_F(AppHarness, ConsoleTabShowsTheNewestLineFirst) {
   RigpanelApp& app = build();
-  for (int i = 0; i < 900; ++i) app.console_lines.push_back(fmt::format("[00:00:00.000] [INFO] held {}", i));
-  app.console_appended = 900;
-  app.selected_tab = MainTab::Console;
+  for (int i = 0; i < 900; ++i) app.console.console_lines.push_back(fmt::format("[00:00:00.000] [INFO] held {}", i));
+  app.console.appended = 900;
+  app.top.selected_tab = MainTab::Console;
   for (int batch = 0; batch < 2; ++batch) {
     for (int i = 0; i < 150; ++i) {
       const char* level = batch == 1 && i == 149 ? "ERROR" : "INFO";
@@ -218,8 +217,8 @@ TEST_F(AppHarness, ConsoleTabShowsTheNewestLineFirst) {
     }
     frame();
   }
-  ASSERT_EQ(app.console_lines.size(), 1000u);
-  EXPECT_EQ(app.console_lines.front(), "[00:00:00.000] [INFO] held 200");
+  ASSERT_EQ(app.console.console_lines.size(), 1000u);
+  EXPECT_EQ(app.console.console_lines.front(), "[00:00:00.000] [INFO] held 200");
 
   // The first glyphs drawn are the newest line's: red, above every white INFO line.
   const ImDrawList* list = console_draw_list();
@@ -239,7 +238,7 @@ TEST_F(AppHarness, ConsoleTabShowsTheNewestLineFirst) {
 
 TEST_F(AppHarness, AClickSelectsAConsoleLineAndCtrlCCopiesIt) {
   RigpanelApp& app = build();
-  app.selected_tab = MainTab::Console;
+  app.top.selected_tab = MainTab::Console;
   ASSERT_FALSE(ends_.console.try_send("[00:00:00.000] [INFO] older"));
   ASSERT_FALSE(ends_.console.try_send("[00:00:00.000] [ERROR] Failed to open CAT port: /dev/ttyUSB0"));
   frame();
@@ -260,8 +259,8 @@ TEST_F(AppHarness, AClickSelectsAConsoleLineAndCtrlCCopiesIt) {
   frame();
   io.MouseDown[0] = false;
   frame();
-  ASSERT_TRUE(app.console_view.selected);
-  EXPECT_EQ(*app.console_view.selected, 1u);
+  ASSERT_TRUE(app.console.view.selected);
+  EXPECT_EQ(*app.console.view.selected, 1u);
 
   constexpr int key_c = 'C';
   io.KeyMap[ImGuiKey_C] = key_c;
@@ -275,11 +274,12 @@ TEST_F(AppHarness, AClickSelectsAConsoleLineAndCtrlCCopiesIt) {
 
 TEST_F(AppHarness, ConsoleTabCostDoesNotGrowWithTheHistory) {
   RigpanelApp& app = build();
-  app.selected_tab = MainTab::Console;
+  app.top.selected_tab = MainTab::Console;
   auto vertices_with = [&](int held) {
-    app.console_lines.clear();
-    for (int i = 0; i < held; ++i) app.console_lines.push_back(fmt::format("[00:00:00.000] [INFO] line {:04}", i));
-    app.console_appended += static_cast<std::uint64_t>(held);
+    std::deque<std::string>& lines = app.console.console_lines;
+    lines.clear();
+    for (int i = 0; i < held; ++i) lines.push_back(fmt::format("[00:00:00.000] [INFO] line {:04}", i));
+    app.console.appended += static_cast<std::uint64_t>(held);
     frame();
     frame();
     const ImDrawList* list = console_draw_list();

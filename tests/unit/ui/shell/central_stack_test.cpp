@@ -26,10 +26,10 @@ class CentralStack : public ::testing::Test {
  protected:
   void SetUp() override {
     a_.build();
-    a_.app->radio_state.vfo_a_hz = 7100000;
-    a_.app->radio_state.vfo_a_mode = "LSB";
-    a_.app->radio_state.vfo_b_hz = 14074000;
-    a_.app->radio_state.vfo_b_mode = "USB";
+    a_.app->shared.radio_state.vfo_a_hz = 7100000;
+    a_.app->shared.radio_state.vfo_a_mode = "LSB";
+    a_.app->shared.radio_state.vfo_b_hz = 14074000;
+    a_.app->shared.radio_state.vfo_b_mode = "USB";
     frames(3);  // windows exist and can be hovered
   }
 
@@ -143,11 +143,11 @@ TEST_F(CentralStack, ClicksAtTheEdgesOfAQuickMemoryButtonActOnThatButtonOnly) {
   for (const auto& c : cases) {
     const std::string what = std::string(c.button) + (c.edge == Edge::Top ? " top" : " bottom") + " with VFO " +
                              (c.selected ? "B" : "A");
-    a_.app->quick_slots_a = {};
-    a_.app->quick_slots_b = {};
-    a_.app->quick_slots_a[1] = stored_a;
-    a_.app->quick_slots_b[1] = stored_b;
-    a_.app->radio_state.vfo_b_selected = c.selected;
+    a_.app->top.quick_slots_a = {};
+    a_.app->top.quick_slots_b = {};
+    a_.app->top.quick_slots_a[1] = stored_a;
+    a_.app->top.quick_slots_b[1] = stored_b;
+    a_.app->shared.radio_state.vfo_b_selected = c.selected;
     frames(1);
     const ItemRect r = item(c.button);
     const float y = c.edge == Edge::Top ? r.min.y + 1.0f : r.max.y - 1.0f;
@@ -155,7 +155,8 @@ TEST_F(CentralStack, ClicksAtTheEdgesOfAQuickMemoryButtonActOnThatButtonOnly) {
 
     const int index = std::stoi(c.button + 3) - 1;
     const bool in_a = index < 5;
-    const std::optional<QuickSlot>& slot = in_a ? a_.app->quick_slots_a[index] : a_.app->quick_slots_b[index - 5];
+    const TopState& top = a_.app->top;
+    const std::optional<QuickSlot>& slot = in_a ? top.quick_slots_a[index] : top.quick_slots_b[index - 5];
     const std::vector<CatCommand> sent = test::drain(a_.ends.commands);
     switch (c.outcome) {
       case Outcome::Stores:
@@ -176,7 +177,7 @@ TEST_F(CentralStack, ClicksAtTheEdgesOfAQuickMemoryButtonActOnThatButtonOnly) {
     // Every other button keeps what it held.
     for (std::size_t i = 0; i < 10; ++i) {
       if (static_cast<int>(i) == index) continue;
-      const std::optional<QuickSlot>& other = i < 5 ? a_.app->quick_slots_a[i] : a_.app->quick_slots_b[i - 5];
+      const std::optional<QuickSlot>& other = i < 5 ? top.quick_slots_a[i] : top.quick_slots_b[i - 5];
       const std::optional<QuickSlot> held = i == 1 ? std::optional(stored_a) : i == 6 ? std::optional(stored_b)
                                                                                : std::nullopt;
       EXPECT_EQ(other, held) << what << ", qm_" << i + 1;
@@ -192,13 +193,13 @@ TEST_F(CentralStack, TheInactiveBlocksBottomEdgeStillSelectsItsVfo) {
     CatCommand sent;
   } cases[] = {{0, "vfo_b", CatCommand::SelectVfoB{}}, {1, "vfo_a", CatCommand::SelectVfoA{}}};
   for (const auto& c : cases) {
-    a_.app->radio_state.vfo_b_selected = c.selected;
+    a_.app->shared.radio_state.vfo_b_selected = c.selected;
     frames(1);
     const ItemRect block = item(c.block);
     const ItemRect label = item(std::string(c.block) + "_label");
     click(ImVec2(label.centre().x, block.max.y - 1.0f));
     EXPECT_EQ(test::drain(a_.ends.commands), std::vector<CatCommand>{c.sent}) << c.block;
-    EXPECT_FALSE(a_.app->quick_slots_a[0] || a_.app->quick_slots_b[0]) << c.block;
+    EXPECT_FALSE(a_.app->top.quick_slots_a[0] || a_.app->top.quick_slots_b[0]) << c.block;
   }
 }
 

@@ -20,11 +20,11 @@ namespace {
 struct Panel : test::HeadlessApp {
   Panel() {
     build();
-    app->radio_state.vfo_a_hz = 14074000;
-    app->radio_state.vfo_b_hz = 7040000;
-    app->radio_state.vfo_a_mode = "USB";
-    app->radio_state.vfo_b_mode = "LSB";
-    app->quick_slots_a[1] = QuickSlot{14230000, "USB"};
+    app->shared.radio_state.vfo_a_hz = 14074000;
+    app->shared.radio_state.vfo_b_hz = 7040000;
+    app->shared.radio_state.vfo_a_mode = "USB";
+    app->shared.radio_state.vfo_b_mode = "LSB";
+    app->top.quick_slots_a[1] = QuickSlot{14230000, "USB"};
     run(3);
   }
 };
@@ -39,7 +39,7 @@ struct Effect {
 };
 
 Effect effect_of(Panel& p) {
-  return Effect{p.sent(), p.app->selected_tab, p.app->quick_slots_a[0], p.app->tuning_step_index};
+  return Effect{p.sent(), p.app->top.selected_tab, p.app->top.quick_slots_a[0], p.app->right.tuning_step_index};
 }
 
 struct Control {

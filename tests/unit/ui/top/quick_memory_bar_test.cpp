@@ -14,13 +14,16 @@
 
 #include "support/temp_dir.h"
 #include "support/ui/harness.h"
-#include "ui/shell/regions.h"
+#include "ui/top/state.h"
 #include "ui/top/style.h"
 
 namespace rigpanel::ui {
 namespace {
 
 namespace fs = std::filesystem;
+using cat::CatCommand;
+using cat::RadioState;
+using settings::AppSettings;
 using settings::QuickMemory;
 using test::UiHarness;
 
@@ -70,43 +73,37 @@ std::size_t count_of(const std::string& text, std::string_view needle) {
   return n;
 }
 
-// The bar drawn through the application object in the harness, saving into a temp directory.
+// The bar drawn in the harness on a state of its own, saving into a temp directory.
 class QuickMemoryBarTest : public ::testing::Test {
  protected:
   UiHarness h;
   rigpanel::test::TempDir dir{"rigpanel_quick"};
-  std::unique_ptr<RigpanelApp> app;
+  TopState top;
+  SharedState shared;
   Receiver<CatCommand> cmd_rx;
   test::Body body = [this] {
     FrameContext frame;
     frame.input = h.input();
     frame.fonts = &h.fonts();
-    draw_quick_memory_bar(*app, frame);
+    draw_quick_memory_bar(top, shared, frame);
   };
-
-  void TearDown() override { app.reset(); }
 
   fs::path config() const { return dir / "config.toml"; }
 
+  // The slots from `memories` as the application fills them at start.
   void build(std::vector<QuickMemory> memories, std::uint8_t vfo_b_selected) {
-    AppSettings settings;
-    settings.quick_memories = std::move(memories);
+    shared.settings.quick_memories = std::move(memories);
+    fill_quick_slots(shared.settings.quick_memories, top.quick_slots_a, top.quick_slots_b);
     auto [cmd_tx, rx] = make_channel<CatCommand>(20);
+    shared.cat_command_tx = std::move(cmd_tx);
     cmd_rx = std::move(rx);
-    // The application bakes fonts into its context's atlas; a scratch context keeps the harness's intact.
-    ImGuiContext* scratch = ImGui::CreateContext();
-    CreationContext context{scratch, nullptr};
-    app = std::make_unique<RigpanelApp>(std::move(cmd_tx), make_channel<RadioFrame>(1).second,
-                                        make_channel<RadioState>(1).second, make_channel<std::string>(1).second,
-                                        std::move(settings), context, dir.path());
-    ImGui::DestroyContext(scratch);
-    ImGui::SetCurrentContext(h.context());
-    app->quick_memory_bar.config_path = config();
-    app->radio_state.vfo_a_hz = 7100000;
-    app->radio_state.vfo_a_mode = "LSB";
-    app->radio_state.vfo_b_hz = 14074000;
-    app->radio_state.vfo_b_mode = "USB";
-    app->radio_state.vfo_b_selected = vfo_b_selected;
+    top.quick_memory_bar.config_path = config();
+    shared.radio_state = RadioState::default_state();
+    shared.radio_state.vfo_a_hz = 7100000;
+    shared.radio_state.vfo_a_mode = "LSB";
+    shared.radio_state.vfo_b_hz = 14074000;
+    shared.radio_state.vfo_b_mode = "USB";
+    shared.radio_state.vfo_b_selected = vfo_b_selected;
     h.frame(body);
   }
 
@@ -125,14 +122,14 @@ TEST_F(QuickMemoryBarTest, APrimaryClickOnAnEmptyButtonStoresTheVfoAndSavesAtOnc
   h.click(h.item("qm_1").centre(), body);
   EXPECT_TRUE(h.shows("7.100.000"));  // in the release frame itself
   EXPECT_TRUE(h.shows("LSB"));
-  EXPECT_EQ(app->quick_slots_a[0], (QuickSlot{7100000, "LSB"}));
+  EXPECT_EQ(top.quick_slots_a[0], (QuickSlot{7100000, "LSB"}));
   const std::vector<QuickMemory> expected = {{1, 7100000, "LSB"}};
-  EXPECT_EQ(app->settings.quick_memories, expected);
+  EXPECT_EQ(shared.settings.quick_memories, expected);
   EXPECT_EQ(saved(), expected);
 
   // The second store appends in position order; the operator's comments stay.
-  app->radio_state.vfo_a_hz = 3573000;
-  app->radio_state.vfo_a_mode = "USB";
+  shared.radio_state.vfo_a_hz = 3573000;
+  shared.radio_state.vfo_a_mode = "USB";
   h.click(h.item("qm_5").centre(), body);
   EXPECT_EQ(saved(), (std::vector<QuickMemory>{{1, 7100000, "LSB"}, {5, 3573000, "USB"}}));
   EXPECT_NE(read_file(config()).find("# "), std::string::npos);
@@ -154,10 +151,10 @@ TEST_F(QuickMemoryBarTest, APrimaryClickOnAFilledButtonRecallsModeThenFrequencyA
     build({{2, 7074000, "USB"}, {3, 4294967295u, "UNK"}, {7, 14020000, "CW-U"}}, c.selected);
     h.click(h.item(c.item).centre(), body);
     EXPECT_EQ(test::drain(cmd_rx), c.sent) << c.item;
-    EXPECT_EQ(app->settings.quick_memories.size(), 3u) << c.item;
+    EXPECT_EQ(shared.settings.quick_memories.size(), 3u) << c.item;
     EXPECT_FALSE(fs::exists(config())) << c.item;  // a save would have created it
   }
-  EXPECT_EQ(app->quick_slots_b[1], (QuickSlot{14020000, "CW-U"}));
+  EXPECT_EQ(top.quick_slots_b[1], (QuickSlot{14020000, "CW-U"}));
 }
 
 TEST_F(QuickMemoryBarTest, ASecondaryClickOrALongTouchClearsAFilledButton) {
@@ -166,13 +163,13 @@ TEST_F(QuickMemoryBarTest, ASecondaryClickOrALongTouchClearsAFilledButton) {
   EXPECT_EQ(count_of(h.text(), "EMPTY"), 7u);
   h.click(h.item("qm_1").centre(), body, PointerButton::Secondary);
   EXPECT_EQ(count_of(h.text(), "EMPTY"), 8u);  // in the release frame itself
-  EXPECT_FALSE(app->quick_slots_a[0]);
+  EXPECT_FALSE(top.quick_slots_a[0]);
   EXPECT_EQ(saved(), (std::vector<QuickMemory>{{2, 7040000, "CW-U"}, {6, 21074000, "USB"}}));
 
   // The long touch clears; its release is no click, so the button does not store again.
   h.touch_hold(h.item("qm_2").centre(), LONG_TOUCH_MS + 2 * UiHarness::FRAME_MS, body);
   h.frame(body);
-  EXPECT_FALSE(app->quick_slots_a[1]);
+  EXPECT_FALSE(top.quick_slots_a[1]);
   EXPECT_EQ(saved(), (std::vector<QuickMemory>{{6, 21074000, "USB"}}));
   EXPECT_TRUE(test::drain(cmd_rx).empty());
 }
@@ -181,7 +178,7 @@ TEST_F(QuickMemoryBarTest, ClearingAnEmptyButtonChangesAndSavesNothing) {
   build({}, 0);
   h.click(h.item("qm_4").centre(), body, PointerButton::Secondary);
   h.touch_hold(h.item("qm_4").centre(), LONG_TOUCH_MS + 2 * UiHarness::FRAME_MS, body);
-  EXPECT_FALSE(app->quick_slots_a[3]);
+  EXPECT_FALSE(top.quick_slots_a[3]);
   EXPECT_FALSE(fs::exists(config()));
 }
 
@@ -197,8 +194,8 @@ TEST_F(QuickMemoryBarTest, OnlyTheSelectedVfosGroupReacts) {
       h.touch_hold(h.item(item).centre(), LONG_TOUCH_MS + 2 * UiHarness::FRAME_MS, body);
     }
     EXPECT_TRUE(test::drain(cmd_rx).empty()) << int(c.selected);
-    EXPECT_FALSE(app->quick_slots_a[0] || app->quick_slots_b[0]) << int(c.selected);
-    EXPECT_TRUE(app->quick_slots_a[1] && app->quick_slots_b[1]) << int(c.selected);
+    EXPECT_FALSE(top.quick_slots_a[0] || top.quick_slots_b[0]) << int(c.selected);
+    EXPECT_TRUE(top.quick_slots_a[1] && top.quick_slots_b[1]) << int(c.selected);
     EXPECT_FALSE(fs::exists(config())) << int(c.selected);
   }
 }
@@ -239,8 +236,8 @@ TEST_F(QuickMemoryBarTest, AStoreThatCannotBeSavedStillHoldsInMemory) {
   const std::string unusable = "quick_memories = [\n";  // not TOML: left as it is
   std::ofstream(config(), std::ios::binary) << unusable;
   h.click(h.item("qm_2").centre(), body);
-  EXPECT_EQ(app->quick_slots_a[1], (QuickSlot{7100000, "LSB"}));
-  EXPECT_EQ(app->settings.quick_memories, (std::vector<QuickMemory>{{2, 7100000, "LSB"}}));
+  EXPECT_EQ(top.quick_slots_a[1], (QuickSlot{7100000, "LSB"}));
+  EXPECT_EQ(shared.settings.quick_memories, (std::vector<QuickMemory>{{2, 7100000, "LSB"}}));
   EXPECT_EQ(read_file(config()), unusable);
 }
 

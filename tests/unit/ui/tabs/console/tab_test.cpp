@@ -18,15 +18,18 @@ using test::UiHarness;
 
 TEST(DrainConsole, KeepsTheNewestThousandLines) {
   auto [tx, rx] = make_channel<std::string>(500);
-  std::deque<std::string> lines;
+  ConsoleState console;
+  std::deque<std::string>& lines = console.console_lines;
   for (int i = 0; i < 900; ++i) lines.push_back(fmt::format("held {}", i));
+  console.appended = 900;
   std::size_t taken = 0;
   // 300 pending, sent in two batches as the channel holds 500 at most.
   for (int batch = 0; batch < 2; ++batch) {
     for (int i = 0; i < 150; ++i) ASSERT_FALSE(tx.try_send(fmt::format("pending {}", batch * 150 + i)));
-    taken += drain_console(rx, lines);
+    taken += drain_console(rx, console);
   }
   EXPECT_EQ(taken, 300u);
+  EXPECT_EQ(console.appended, 1200u);  // the dropped lines were appended all the same
   ASSERT_EQ(lines.size(), CONSOLE_LINE_LIMIT);
   EXPECT_EQ(lines.front(), "held 200");  // the 200 oldest are gone
   EXPECT_EQ(lines.back(), "pending 299");
@@ -34,14 +37,16 @@ TEST(DrainConsole, KeepsTheNewestThousandLines) {
 
 TEST(DrainConsole, TakesMoreThanTheLimitInOneFrameAndReadsAClosedChannelAsEmpty) {
   auto [tx, rx] = make_channel<std::string>(1500);
-  std::deque<std::string> lines;
+  ConsoleState console;
+  const std::deque<std::string>& lines = console.console_lines;
   for (int i = 0; i < 1200; ++i) ASSERT_FALSE(tx.try_send(std::to_string(i)));
-  EXPECT_EQ(drain_console(rx, lines), 1200u);
+  EXPECT_EQ(drain_console(rx, console), 1200u);
   EXPECT_EQ(lines.size(), 1000u);
   EXPECT_EQ(lines.front(), "200");
   { auto gone = std::move(tx); }
-  EXPECT_EQ(drain_console(rx, lines), 0u);
+  EXPECT_EQ(drain_console(rx, console), 0u);
   EXPECT_EQ(lines.size(), 1000u);
+  EXPECT_EQ(console.appended, 1200u);
 }
 
 TEST(ConsoleLineColour, FirstMatchingTagAnywhereInTheLine) {
@@ -126,18 +131,18 @@ class ConsoleScreen {
     return best;
   }
 
-  std::deque<std::string> lines;
-  ConsoleView view;
+  ConsoleState console;
+  std::deque<std::string>& lines = console.console_lines;
+  ConsoleView& view = console.view;
 
  private:
   UiHarness h_;
   Sender<std::string> tx_;
   Receiver<std::string> rx_;
-  std::uint64_t appended_ = 0;
   int sent_ = 0;
   test::Body body_ = [this] {
-    appended_ += drain_console(rx_, lines);
-    draw_console_tab(view, lines, appended_, &h_.fonts());
+    drain_console(rx_, console);
+    draw_console_tab(console, &h_.fonts());
   };
 };
 

@@ -345,8 +345,8 @@ TEST(MemoryTabInTheApp, ConstructionLoadsTheFirstFileAndAClickRecallsIntoVfoB) {
   EXPECT_EQ(app.memory_tab.files, (std::vector<std::string>{"a.json", "b.json"}));
   EXPECT_EQ(app.memory_tab.rows.size(), 1u);
 
-  app.selected_tab = MainTab::Memory;
-  app.radio_state.vfo_b_selected = 1;
+  app.top.selected_tab = MainTab::Memory;
+  app.shared.radio_state.vfo_b_selected = 1;
   a.run(3);
   const std::optional<ItemRect> row = a.h.items().find("memory_row_0");
   ASSERT_TRUE(row.has_value());
