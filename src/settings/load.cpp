@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "settings/file_io.h"
+#include "app/file_io.h"
 #include "settings/settings.h"
 
 namespace rigpanel::settings {

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "settings/file_io.h"
+#include "app/file_io.h"
 #include "settings/toml_document.h"
 #include "settings/toml_splice.h"
 #include "settings/toml_writer.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace rigpanel::settings {
+namespace rigpanel {
 
 // Far above any real settings file; a larger one is refused rather than read into memory.
 inline constexpr std::size_t MAX_CONFIG_BYTES = 4 * 1024 * 1024;
@@ -38,4 +38,4 @@ enum class WriteMode {
 std::optional<std::string> write_file_atomically(const std::filesystem::path& path, std::string_view text,
                                                  WriteMode mode);
 
-}  // namespace rigpanel::settings
+}  // namespace rigpanel

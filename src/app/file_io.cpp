@@ -1,4 +1,4 @@
-#include "settings/file_io.h"
+#include "app/file_io.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 
 #include <fmt/format.h>
 
-namespace rigpanel::settings {
+namespace rigpanel {
 namespace {
 
 std::string errno_text(int error) { return std::strerror(error); }
@@ -200,4 +200,4 @@ std::optional<std::string> write_file_atomically(const std::filesystem::path& pa
   return std::nullopt;
 }
 
-}  // namespace rigpanel::settings
+}  // namespace rigpanel
