@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -15,26 +16,6 @@ namespace rigpanel {
 namespace {
 
 std::string errno_text(int error) { return std::strerror(error); }
-
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  ~Fd() { close(); }
-
-  int get() const { return fd_; }
-  bool valid() const { return fd_ >= 0; }
-  // Close and report the error: on some file systems a failed write only shows up here.
-  int close() {
-    const int result = fd_ >= 0 ? ::close(fd_) : 0;
-    fd_ = -1;
-    return result;
-  }
-
- private:
-  int fd_;
-};
 
 bool write_all(int fd, std::string_view text) {
   while (!text.empty()) {
@@ -77,20 +58,36 @@ int publish(const std::filesystem::path& temp, const std::filesystem::path& path
 }
 
 void sync_directory(const std::filesystem::path& dir) {
-  Fd fd(::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  FileDescriptor fd(::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (fd.valid()) {
     ::fsync(fd.get());
   }
 }
 
+std::string larger_than(std::size_t max_bytes) { return fmt::format("it is larger than {} bytes", max_bytes); }
+
 }  // namespace
 
-FileText read_config_file(const std::filesystem::path& path) {
+FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
+  if (this != &other) {
+    close();
+    fd_ = other.release();
+  }
+  return *this;
+}
+
+int FileDescriptor::close() {
+  const int result = fd_ >= 0 ? ::close(fd_) : 0;
+  fd_ = -1;
+  return result;
+}
+
+FileText read_regular_file(const std::filesystem::path& path, std::size_t max_bytes) {
   FileText result;
-  // O_NONBLOCK so that a FIFO named config.toml cannot hang start-up.
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  // O_NONBLOCK so that a FIFO named like the file cannot hang start-up or a frame.
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (!fd.valid()) {
-    result.status = errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
+    result.status = errno == ENOENT ? FileStatus::Missing : FileStatus::Failed;
     result.error = errno_text(errno);
     return result;
   }
@@ -103,6 +100,12 @@ FileText read_config_file(const std::filesystem::path& path) {
     result.error = S_ISDIR(info.st_mode) ? "it is a directory" : "it is not a regular file";
     return result;
   }
+  if (static_cast<std::uintmax_t>(info.st_size) > max_bytes) {
+    result.error = larger_than(max_bytes);
+    return result;
+  }
+  result.text.reserve(static_cast<std::size_t>(info.st_size));
+  // The file may grow while it is read: the bound holds for what is read, not for what fstat said.
   char buffer[65536];
   for (;;) {
     const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
@@ -116,14 +119,14 @@ FileText read_config_file(const std::filesystem::path& path) {
     if (got == 0) {
       break;
     }
-    if (result.text.size() + static_cast<size_t>(got) > MAX_CONFIG_BYTES) {
+    if (result.text.size() + static_cast<size_t>(got) > max_bytes) {
       result.text.clear();
-      result.error = fmt::format("it is larger than {} bytes", MAX_CONFIG_BYTES);
+      result.error = larger_than(max_bytes);
       return result;
     }
     result.text.append(buffer, static_cast<size_t>(got));
   }
-  result.status = ReadStatus::Ok;
+  result.status = FileStatus::Ok;
   return result;
 }
 
@@ -168,7 +171,7 @@ std::optional<std::string> write_file_atomically(const std::filesystem::path& pa
   if (fd_number < 0) {
     return std::string("cannot create a temporary file beside it");
   }
-  Fd fd(fd_number);
+  FileDescriptor fd(fd_number);
   auto fail = [&](std::string_view what, int error) {
     fd.close();
     ::unlink(temp.c_str());

@@ -1,5 +1,6 @@
 #pragma once
-// Whole-file access for "config.toml": a bounded read of regular files only, and writes that go
+// Whole-file access for the files the program keeps itself ("config.toml", the memory files, the
+// exports): the owner of a descriptor, a bounded read of regular files only, and writes that go
 // through a temporary file and rename so that a failure never leaves a half-written file behind.
 
 #include <cstddef>
@@ -10,19 +11,43 @@
 
 namespace rigpanel {
 
-// Far above any real settings file; a larger one is refused rather than read into memory.
-inline constexpr std::size_t MAX_CONFIG_BYTES = 4 * 1024 * 1024;
+// Owns one open descriptor and closes it when it goes; -1 is none.
+class FileDescriptor {
+ public:
+  FileDescriptor() = default;
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.release()) {}
+  FileDescriptor& operator=(FileDescriptor&& other) noexcept;
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  ~FileDescriptor() { close(); }
 
-enum class ReadStatus { Ok, Missing, Failed };
+  [[nodiscard]] int get() const { return fd_; }
+  [[nodiscard]] bool valid() const { return fd_ >= 0; }
+  // Hands the descriptor over without closing it.
+  int release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+  // Close and report the error: on some file systems a failed write only shows up here.
+  int close();
+
+ private:
+  int fd_ = -1;
+};
+
+enum class FileStatus { Ok, Missing, Failed };
 
 struct FileText {
-  ReadStatus status = ReadStatus::Failed;
+  FileStatus status = FileStatus::Failed;
   std::string text;   // the content when Ok
   std::string error;  // why, when Failed
 };
 
-// Reads a whole regular file. A FIFO, a device or a directory is refused without blocking on it.
-FileText read_config_file(const std::filesystem::path& path);
+// Reads a whole regular file of at most `max_bytes`. A FIFO, a device or a directory is refused
+// without blocking on it, and so is a larger file, before it is read into memory.
+FileText read_regular_file(const std::filesystem::path& path, std::size_t max_bytes);
 
 // Follows a chain of symbolic links to the final name, which need not exist yet.
 std::filesystem::path resolve_symlinks(const std::filesystem::path& path);

@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "app/file_io.h"
+#include "settings/config_file.h"
 #include "settings/settings.h"
 
 namespace rigpanel::settings {
@@ -30,13 +30,13 @@ LoadOutcome unusable(const std::filesystem::path& config, std::string_view why) 
 LoadOutcome load_settings(const std::filesystem::path& config) {
   const FileText file = read_config_file(config);
   switch (file.status) {
-    case ReadStatus::Missing:
+    case FileStatus::Missing:
       // No message either way: a first start in a folder we may not write to is normal.
       write_file_atomically(resolve_symlinks(config), DEFAULT_CONFIG, WriteMode::CreateNew);
       return LoadOutcome{template_settings(), std::nullopt};
-    case ReadStatus::Failed:
+    case FileStatus::Failed:
       return unusable(config, fmt::format("cannot be read: {}", file.error));
-    case ReadStatus::Ok:
+    case FileStatus::Ok:
       break;
   }
   auto parsed = AppSettings::deserialize(file.text);

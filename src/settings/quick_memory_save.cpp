@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "app/file_io.h"
+#include "settings/config_file.h"
 #include "settings/toml_document.h"
 #include "settings/toml_splice.h"
 #include "settings/toml_writer.h"
@@ -34,10 +34,10 @@ SaveOutcome save_quick_memories(const std::filesystem::path& config, const AppSe
   // Write to the link's target so that a symlinked config.toml stays a link.
   const auto target = resolve_symlinks(config);
   const FileText file = read_config_file(target);
-  if (file.status == ReadStatus::Missing) {
+  if (file.status == FileStatus::Missing) {
     return create_plain(config, target, settings);
   }
-  if (file.status == ReadStatus::Failed) {
+  if (file.status == FileStatus::Failed) {
     return not_saved(config, fmt::format("cannot be read ({})", file.error));
   }
 
