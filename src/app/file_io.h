@@ -63,4 +63,10 @@ enum class WriteMode {
 std::optional<std::string> write_file_atomically(const std::filesystem::path& path, std::string_view text,
                                                  WriteMode mode);
 
+// Replaces file with text through write_file_atomically, so a failed write leaves the previous file
+// whole. A symbolic link is followed and its target replaced. A name that is no regular file (a FIFO,
+// a device, a folder) is refused without being opened. A new file gets mode 0666 less the umask, a
+// replaced one keeps its mode. True only when the whole text is in place.
+bool write_whole_file(const std::filesystem::path& file, std::string_view text);
+
 }  // namespace rigpanel

@@ -5,8 +5,8 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <sqlite3.h>
 
+#include "app/file_io.h"
 #include "logbook/export_text.h"
-#include "logbook/file_write.h"
 #include "logbook/log_store.h"
 
 namespace rigpanel::logbook {
