@@ -1,16 +1,12 @@
 #include "ui/tabs/memory/file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
 #include <charconv>
 #include <utility>
 
 #include <utf8proc.h>
 
+#include "app/file_io.h"
 #include "app/utf8.h"
 
 namespace rigpanel::ui::tabs::memory {
@@ -43,13 +39,6 @@ bool nests_too_deep(std::string_view text) {
   return false;
 }
 
-struct Fd {
-  int fd;
-  ~Fd() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
 }  // namespace
 
 std::vector<Json> parse_memory_text(std::string_view text) {
@@ -70,26 +59,9 @@ std::vector<Json> parse_memory_text(std::string_view text) {
 }
 
 std::vector<Json> read_memory_file(const std::filesystem::path& path) {
-  // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
-  Fd file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
-  if (file.fd < 0) return {};
-  struct stat info {};
-  if (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) return {};
-  if (static_cast<std::uintmax_t>(info.st_size) > MEMORY_FILE_MAX_BYTES) return {};
-
-  // The file may grow while it is read: read at most one byte past the cap to notice.
-  std::string text(MEMORY_FILE_MAX_BYTES + 1, '\0');
-  std::size_t used = 0;
-  while (used < text.size()) {
-    const ssize_t n = ::read(file.fd, text.data() + used, text.size() - used);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return {};
-    if (n == 0) break;
-    used += static_cast<std::size_t>(n);
-  }
-  if (used > MEMORY_FILE_MAX_BYTES) return {};
-  text.resize(used);
-  return parse_memory_text(text);
+  const FileText file = read_regular_file(path, MEMORY_FILE_MAX_BYTES);
+  if (file.status != FileStatus::Ok) return {};
+  return parse_memory_text(file.text);
 }
 
 std::string lower_text(std::string_view text) {
