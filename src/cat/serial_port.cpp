@@ -53,18 +53,6 @@ bool settings_applied(const termios2& wanted, const termios2& got) {
          wanted.c_ispeed == got.c_ispeed && wanted.c_ospeed == got.c_ospeed;
 }
 
-// Closes a half-opened descriptor on every early return of open().
-struct FdGuard {
-  int fd;
-  bool exclusive = false;
-  ~FdGuard() {
-    if (fd < 0) return;
-    if (exclusive) ::ioctl(fd, TIOCNXCL);
-    ::close(fd);
-  }
-  int release() { return std::exchange(fd, -1); }
-};
-
 OpenResult failure(std::string text) { return OpenResult{nullptr, std::move(text)}; }
 
 OpenResult device_failure(const std::string& path, int err) {
@@ -94,41 +82,40 @@ OpenResult TermiosSerialPort::open(const std::string& path, std::uint32_t baud,
   if (path.find('\0') != std::string::npos) return failure("Invalid serial port path (it holds a NUL byte)");
 
   // O_NOCTTY: a hang-up must never send SIGHUP to us; O_NONBLOCK: no wait for carrier.
-  FdGuard fd{::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC)};
-  if (fd.fd < 0) return device_failure(path, errno);
+  FileDescriptor fd(::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+  if (!fd.valid()) return device_failure(path, errno);
 
   // The lock comes first, so a port held by another program never gets its exclusive flag from us.
-  if (::flock(fd.fd, LOCK_EX | LOCK_NB) != 0) {
+  if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
     if (errno == EWOULDBLOCK) return failure("Unable to acquire exclusive lock on serial port");
     return failure(fmt::format("{}: cannot lock: {}", path, os_error(errno)));
   }
-  if (::ioctl(fd.fd, TIOCEXCL) != 0) return device_failure(path, errno);
-  fd.exclusive = true;
+  if (::ioctl(fd.get(), TIOCEXCL) != 0) return device_failure(path, errno);
+  // From here the port holds the line: an early return clears the exclusive flag as it closes.
+  std::unique_ptr<TermiosSerialPort> port(new TermiosSerialPort(std::move(fd), timeout));
+  const int line = port->fd_.get();
 
   termios2 tio{};
-  if (::ioctl(fd.fd, TCGETS2, &tio) != 0) return device_failure(path, errno);
+  if (::ioctl(line, TCGETS2, &tio) != 0) return device_failure(path, errno);
   make_raw_8n1(tio, baud);
-  if (::ioctl(fd.fd, TCSETS2, &tio) != 0) return device_failure(path, errno);
+  if (::ioctl(line, TCSETS2, &tio) != 0) return device_failure(path, errno);
   termios2 applied{};
-  if (::ioctl(fd.fd, TCGETS2, &applied) != 0 || !settings_applied(tio, applied)) {
+  if (::ioctl(line, TCGETS2, &applied) != 0 || !settings_applied(tio, applied)) {
     return failure("Settings did not apply correctly");
   }
-  fd.exclusive = false;
-  return OpenResult{std::unique_ptr<SerialPort>(new TermiosSerialPort(fd.release(), timeout)), {}};
+  return OpenResult{std::move(port), {}};
 }
 
-TermiosSerialPort::~TermiosSerialPort() {
-  ::ioctl(fd_, TIOCNXCL);
-  ::close(fd_);  // also drops the flock
-}
+// fd_ closes after this, which also drops the flock.
+TermiosSerialPort::~TermiosSerialPort() { ::ioctl(fd_.get(), TIOCNXCL); }
 
 ReadResult TermiosSerialPort::read(std::span<std::uint8_t> buffer) {
   short revents = 0;
-  const int ready = wait_for(fd_, POLLIN, timeout_, revents);
+  const int ready = wait_for(fd_.get(), POLLIN, timeout_, revents);
   if (ready < 0) return {ReadStatus::Error, 0, os_error(errno)};
   if (ready == 0) return {ReadStatus::TimedOut, 0, {}};
   if (revents & POLLIN) {
-    const ssize_t n = ::read(fd_, buffer.data(), buffer.size());
+    const ssize_t n = ::read(fd_.get(), buffer.data(), buffer.size());
     if (n > 0) return {ReadStatus::Data, static_cast<std::size_t>(n), {}};
     // Readable yet nothing to read: the line hung up (a pty whose master closed, an unplugged adapter).
     if (n == 0) return {ReadStatus::Error, 0, "Device disconnected"};
@@ -142,7 +129,7 @@ ReadResult TermiosSerialPort::read(std::span<std::uint8_t> buffer) {
 
 bool TermiosSerialPort::write_all(std::string_view text) {
   while (!text.empty()) {
-    const ssize_t n = ::write(fd_, text.data(), text.size());
+    const ssize_t n = ::write(fd_.get(), text.data(), text.size());
     if (n > 0) {
       text.remove_prefix(static_cast<std::size_t>(n));
       continue;
@@ -150,7 +137,7 @@ bool TermiosSerialPort::write_all(std::string_view text) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno != EAGAIN) return false;
     short revents = 0;
-    if (wait_for(fd_, POLLOUT, timeout_, revents) <= 0) return false;
+    if (wait_for(fd_.get(), POLLOUT, timeout_, revents) <= 0) return false;
     if (!(revents & POLLOUT)) return false;
   }
   return true;

@@ -8,6 +8,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "app/file_io.h"
 
 namespace rigpanel::cat {
 
@@ -51,9 +54,9 @@ class TermiosSerialPort final : public SerialPort {
   bool write_all(std::string_view text) override;
 
  private:
-  TermiosSerialPort(int fd, std::chrono::milliseconds timeout) : fd_(fd), timeout_(timeout) {}
+  TermiosSerialPort(FileDescriptor fd, std::chrono::milliseconds timeout) : fd_(std::move(fd)), timeout_(timeout) {}
 
-  int fd_;
+  FileDescriptor fd_;
   std::chrono::milliseconds timeout_;
 };
 
