@@ -21,22 +21,20 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+#include "logbook/log_schema.h"
 #include "logbook/log_store.h"
 #include "support/temp_dir.h"
 
 namespace {
 
+using rigpanel::logbook::log_row_select;
+using rigpanel::logbook::log_search_clause;
 using rigpanel::logbook::LOG_PAGE_SIZE;
 using rigpanel::logbook::LogStore;
 using rigpanel::logbook::NewQso;
 
 constexpr int CONTACTS = 100000;
 constexpr int REPETITIONS = 10;
-
-constexpr const char* SEARCH_WHERE =
-    " WHERE call LIKE ?1 OR name LIKE ?1 OR comment LIKE ?1 OR mode LIKE ?1 OR band LIKE ?1 OR "
-    "freq LIKE ?1 OR qso_date LIKE ?1 OR time_on LIKE ?1 OR rst_sent LIKE ?1 OR rst_rcvd LIKE ?1 "
-    "OR tx_pwr LIKE ?1";
 
 // Large blocks come straight from mmap and are counted apart.
 std::size_t heap_in_use() {
@@ -71,15 +69,13 @@ class BigLog {
                    bool count) {
     const std::string pattern = "%" + search + "%";
     if (count) {
-      SQLite::Statement query(*plain_, std::string("SELECT COUNT(*) FROM log") + (search.empty() ? "" : SEARCH_WHERE));
+      SQLite::Statement query(*plain_, "SELECT COUNT(*) FROM log" + (search.empty() ? std::string() : log_search_clause()));
       if (!search.empty()) query.bind(1, pattern);
       query.executeStep();
       benchmark::DoNotOptimize(query.getColumn(0).getInt64());
     }
-    std::string sql =
-        "SELECT id, call, mode, qso_date, time_on, rst_sent, rst_rcvd, band, freq, comment, name, tx_pwr, country "
-        "FROM log";
-    if (!search.empty()) sql += SEARCH_WHERE;
+    std::string sql = log_row_select();
+    if (!search.empty()) sql += log_search_clause();
     sql += std::string(" ORDER BY ") + column + (ascending ? " ASC" : " DESC");
     sql += search.empty() ? " LIMIT ?1 OFFSET ?2" : " LIMIT ?2 OFFSET ?3";
     SQLite::Statement query(*plain_, sql);

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "logbook/bands.h"
+#include "logbook/log_columns.h"
 #include "logbook/log_text.h"
 
 namespace rigpanel::logbook {
@@ -38,6 +39,18 @@ void append_csv_field(std::string& out, std::string_view value) {
     out += c;
   }
   out += '"';
+}
+
+// One line of the text columns in table order; value_of gives a column's text.
+template <typename ValueOf>
+void append_csv_row(std::string& out, ValueOf value_of) {
+  std::string_view separator;
+  for (const LogColumnInfo& column : TEXT_COLUMNS) {
+    out += separator;
+    separator = ";";
+    append_csv_field(out, value_of(column));
+  }
+  out += '\n';
 }
 
 }  // namespace
@@ -84,51 +97,48 @@ void append_adif_header(std::string& out, std::time_t now_utc) {
 }
 
 void append_adif_record(std::string& out, const ExportRow& row) {
-  const AdifMode mode = adif_mode(row.mode);
-  append_adif_field(out, "CALL", row.call);
-  append_adif_field(out, "MODE", mode.mode);
-  if (!mode.submode.empty()) {
-    append_adif_field(out, "SUBMODE", mode.submode);
-  }
-  append_adif_field(out, "QSO_DATE", row.qso_date);
-  append_adif_field(out, "TIME_ON", row.time_on);
-  const std::pair<std::string_view, std::string_view> optional_fields[] = {
-      {"RST_SENT", row.rst_sent}, {"RST_RCVD", row.rst_rcvd}, {"BAND", export_band(row)}};
-  for (const auto& [tag, value] : optional_fields) {
-    if (!value.empty()) {
-      append_adif_field(out, tag, value);
+  for (const LogColumnInfo& column : TEXT_COLUMNS) {
+    const std::string& value = row.*column.field;
+    switch (column.export_rule) {
+      case ExportRule::Always: append_adif_field(out, column.export_tag, value); break;
+      case ExportRule::WhenSet:
+        if (!value.empty()) {
+          append_adif_field(out, column.export_tag, value);
+        }
+        break;
+      case ExportRule::Mode: {
+        const AdifMode mode = adif_mode(value);
+        append_adif_field(out, column.export_tag, mode.mode);
+        if (!mode.submode.empty()) {
+          append_adif_field(out, "SUBMODE", mode.submode);
+        }
+        break;
+      }
+      case ExportRule::Band:
+        if (const std::string_view band = export_band(row); !band.empty()) {
+          append_adif_field(out, column.export_tag, band);
+        }
+        break;
+      case ExportRule::Freq:
+        // ADIF's FREQ is in MHz; a text that is not a finite number leaves the field out.
+        if (const std::optional<double> hz = parse_finite_double(value)) {
+          append_adif_field(out, column.export_tag, fmt::format("{:.6f}", *hz / 1000000.0));
+        }
+        break;
+      case ExportRule::CsvOnly: break;
     }
-  }
-  // ADIF's FREQ is in MHz; a text that is not a finite number leaves the field out.
-  if (const std::optional<double> hz = parse_finite_double(row.freq)) {
-    append_adif_field(out, "FREQ", fmt::format("{:.6f}", *hz / 1000000.0));
-  }
-  if (!row.comment.empty()) {
-    append_adif_field(out, "COMMENT", row.comment);
-  }
-  if (!row.name.empty()) {
-    append_adif_field(out, "NAME", row.name);
   }
   out += "<EOR>\n";
 }
 
 void append_csv_header(std::string& out) {
-  out += "CALL;MODE;QSO_DATE;TIME_ON;RST_SENT;RST_RCVD;BAND;FREQ;COMMENT;NAME;TX_PWR;COUNTRY\n";
+  append_csv_row(out, [](const LogColumnInfo& column) { return column.export_tag; });
 }
 
 void append_csv_line(std::string& out, const ExportRow& row) {
-  const std::string_view fields[] = {row.call,     row.mode,     row.qso_date,      row.time_on,
-                                     row.rst_sent, row.rst_rcvd, export_band(row),  row.freq,
-                                     row.comment,  row.name,     row.tx_pwr,        row.country};
-  bool first = true;
-  for (std::string_view field : fields) {
-    if (!first) {
-      out += ';';
-    }
-    first = false;
-    append_csv_field(out, field);
-  }
-  out += '\n';
+  append_csv_row(out, [&row](const LogColumnInfo& column) {
+    return column.export_rule == ExportRule::Band ? export_band(row) : std::string_view(row.*column.field);
+  });
 }
 
 }  // namespace rigpanel::logbook

@@ -7,32 +7,28 @@
 
 #include "app/file_io.h"
 #include "logbook/export_text.h"
+#include "logbook/log_columns.h"
+#include "logbook/log_schema.h"
 #include "logbook/log_store.h"
 
 namespace rigpanel::logbook {
 
 namespace {
 
-constexpr const char* ADIF_SQL =
-    "SELECT call, mode, qso_date, time_on, rst_sent, rst_rcvd, band, freq, comment, name FROM log "
-    "ORDER BY id";
-constexpr const char* CSV_SQL =
-    "SELECT call, mode, qso_date, time_on, rst_sent, rst_rcvd, band, freq, comment, name, tx_pwr, "
-    "country FROM log ORDER BY id";
-
-// NULL reads as empty and a number as SQLite's text for it, so a row from another tool is still
-// exported; only a blob makes a row unreadable.
-bool read_export_row(const SQLite::Statement& query, ExportRow& row) {
-  std::string* fields[] = {&row.call,     &row.mode,     &row.qso_date, &row.time_on,
-                           &row.rst_sent, &row.rst_rcvd, &row.band,     &row.freq,
-                           &row.comment,  &row.name,     &row.tx_pwr,   &row.country};
-  const int columns = query.getColumnCount();
-  for (int index = 0; index < columns; ++index) {
-    const SQLite::Column column = query.getColumn(index);
+// The columns of adif_export_sql or csv_export_sql, in its order. NULL reads as empty and a number
+// as SQLite's text for it, so a row from another tool is still exported; only a blob makes a row
+// unreadable.
+bool read_export_row(const SQLite::Statement& query, bool adif, ExportRow& row) {
+  int index = 0;
+  for (const LogColumnInfo& info : TEXT_COLUMNS) {
+    if (adif && !in_adif(info)) {
+      continue;
+    }
+    const SQLite::Column column = query.getColumn(index++);
     if (column.isBlob()) {
       return false;
     }
-    *fields[index] = column.isNull() ? std::string() : column.getString();
+    row.*info.field = column.isNull() ? std::string() : column.getString();
   }
   return true;
 }
@@ -41,11 +37,11 @@ using AppendRow = void (*)(std::string&, const ExportRow&);
 
 enum class ReadOutcome { NotPrepared, CutShort, Complete };
 
-// Runs sql and hands each readable row to append.
-ReadOutcome read_log(SQLite::Database& db, const char* sql, std::string& text, AppendRow append) {
+// Runs the export's query and hands each readable row to append.
+ReadOutcome read_log(SQLite::Database& db, bool adif, std::string& text, AppendRow append) {
   std::optional<SQLite::Statement> query;
   try {
-    query.emplace(db, sql);
+    query.emplace(db, adif ? adif_export_sql() : csv_export_sql());
   } catch (const std::exception&) {
     return ReadOutcome::NotPrepared;
   }
@@ -54,7 +50,7 @@ ReadOutcome read_log(SQLite::Database& db, const char* sql, std::string& text, A
     ExportRow row;
     while (query->executeStep()) {
       stepped = true;
-      if (read_export_row(*query, row)) {
+      if (read_export_row(*query, adif, row)) {
         append(text, row);
       }
     }
@@ -89,7 +85,7 @@ std::optional<std::string> LogStore::export_adif(std::time_t now_utc,
                                                  const std::filesystem::path& file) {
   std::string text;
   append_adif_header(text, now_utc);
-  const ReadOutcome outcome = read_log(*db_, ADIF_SQL, text, append_adif_record);
+  const ReadOutcome outcome = read_log(*db_, true, text, append_adif_record);
   return finish_export(outcome, file, text, "ADIF file exported successfully to log_export.adi",
                        "Error creating log_export.adi");
 }
@@ -97,7 +93,7 @@ std::optional<std::string> LogStore::export_adif(std::time_t now_utc,
 std::optional<std::string> LogStore::export_csv(const std::filesystem::path& file) {
   std::string text;
   append_csv_header(text);
-  const ReadOutcome outcome = read_log(*db_, CSV_SQL, text, append_csv_line);
+  const ReadOutcome outcome = read_log(*db_, false, text, append_csv_line);
   return finish_export(outcome, file, text, "CSV file exported successfully to log_export.csv",
                        "Error creating log_export.csv");
 }

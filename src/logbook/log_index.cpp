@@ -12,14 +12,12 @@
 #include <sqlite3.h>
 
 #include "logbook/bands.h"
+#include "logbook/log_columns.h"
 #include "logbook/log_schema.h"
 
 namespace rigpanel::logbook {
 namespace {
 
-constexpr std::array<std::string_view, 12> CELL_COLUMNS = {"call",     "mode",     "qso_date", "time_on",
-                                                           "rst_sent", "rst_rcvd", "band",     "freq",
-                                                           "comment",  "name",     "tx_pwr",   "country"};
 constexpr std::uint32_t NO_OFFSET_LEFT = std::numeric_limits<std::uint32_t>::max();
 
 using StatementPtr = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
@@ -46,10 +44,12 @@ std::string first_text(SQLite::Database& db, std::string_view sql) {
   return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement.get(), 0))) : "";
 }
 
+// A cell is a text column, counted from call.
 std::optional<std::size_t> cell_of(std::string_view column) {
-  const auto* found = std::find(CELL_COLUMNS.begin(), CELL_COLUMNS.end(), column);
-  if (found == CELL_COLUMNS.end()) return std::nullopt;
-  return static_cast<std::size_t>(found - CELL_COLUMNS.begin());
+  const auto found = std::find_if(TEXT_COLUMNS.begin(), TEXT_COLUMNS.end(),
+                                  [column](const LogColumnInfo& c) { return c.name == column; });
+  if (found == TEXT_COLUMNS.end()) return std::nullopt;
+  return static_cast<std::size_t>(found - TEXT_COLUMNS.begin());
 }
 
 // The first eight bytes, big-endian, zero-padded: ordering these orders the texts' beginnings.
@@ -61,11 +61,9 @@ std::uint64_t prefix_of(std::string_view bytes) {
   return prefix;
 }
 
-enum class SortRule : std::uint8_t { Bytes, Number, Band };
-
 SortRule sort_rule(std::string_view column) {
-  if (column == "freq" || column == "tx_pwr") return SortRule::Number;
-  return column == "band" ? SortRule::Band : SortRule::Bytes;
+  const LogColumnInfo* info = log_column(column);
+  return info != nullptr ? info->sort : SortRule::Bytes;
 }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -163,7 +161,7 @@ std::optional<LogIndex> LogIndex::load(SQLite::Database& db) {
   index.blobs_match_ = first_text(db, "SELECT X'61' LIKE 'a'") == "1";
   index.pattern_limit_ =
       static_cast<std::size_t>(std::max(0, sqlite3_limit(db.getHandle(), SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1)));
-  StatementPtr rows = prepare(db, std::string(LOG_ROW_SELECT) + " ORDER BY id");
+  StatementPtr rows = prepare(db, log_row_select() + " ORDER BY id");
   while (step(db, rows.get())) {
     if (!index.add_row(rows.get())) return std::nullopt;
   }
@@ -203,7 +201,7 @@ bool LogIndex::add_row(void* handle) {
     if (bytes_.size() >= NO_OFFSET_LEFT) return undo();
     cell_end_.push_back(static_cast<std::uint32_t>(bytes_.size()));
     kinds |= static_cast<std::uint32_t>(kind) << (2 * cell);
-    if (cell < SEARCHED) {
+    if (TEXT_COLUMNS[cell].search_place > 0) {
       if (kind == Kind::Text || (kind == Kind::Blob && blobs_match_)) searched_ += fold_ascii(before_nul(value));
       searched_.push_back('\0');
     }
@@ -218,7 +216,7 @@ bool LogIndex::add_row(void* handle) {
 bool LogIndex::append(SQLite::Database& db, std::int64_t id) {
   StatementPtr triggers = prepare(db, "SELECT 1 FROM sqlite_master WHERE type = 'trigger' LIMIT 1");
   if (step(db, triggers.get())) return false;
-  StatementPtr row = prepare(db, std::string(LOG_ROW_SELECT) + " WHERE id = ?1");
+  StatementPtr row = prepare(db, log_row_select() + " WHERE id = ?1");
   sqlite3_bind_int64(row.get(), 1, id);
   if (!step(db, row.get()) || !add_row(row.get())) return false;
 
@@ -248,7 +246,8 @@ std::string_view LogIndex::cell(std::uint32_t row, std::size_t cell) const {
 bool LogIndex::row_matches(std::uint32_t row, const LikePattern& pattern) const {
   const std::uint32_t begin = row == 0 ? 0 : searched_end_[row - 1];
   std::string_view rest = std::string_view(searched_).substr(begin, searched_end_[row] - begin);
-  for (std::size_t cell = 0; cell < SEARCHED; ++cell) {
+  for (std::size_t cell = 0; cell < CELLS; ++cell) {
+    if (TEXT_COLUMNS[cell].search_place == 0) continue;
     const std::size_t end = rest.find('\0');
     const Kind k = kind(row, cell);
     if ((k == Kind::Text || (k == Kind::Blob && blobs_match_)) && pattern.matches(rest.substr(0, end))) return true;
@@ -264,7 +263,7 @@ LogIndex::Rank LogIndex::rank(std::uint32_t row, std::size_t cell) const {
     case Kind::Blob: return {3, 0, bytes};
     case Kind::Text: break;
   }
-  switch (sort_rule(CELL_COLUMNS[cell])) {
+  switch (TEXT_COLUMNS[cell].sort) {
     case SortRule::Bytes: break;
     case SortRule::Number:
       if (const auto decimal = decimal_of(bytes)) return {1, decimal->first, decimal->second};
@@ -382,11 +381,10 @@ std::optional<std::vector<std::uint32_t>> LogIndex::find(std::string_view search
 QsoRecord LogIndex::record(std::uint32_t row) const {
   QsoRecord r;
   r.id = ids_[row];
-  std::string* texts[] = {&r.call,     &r.mode, &r.qso_date, &r.time_on, &r.rst_sent, &r.rst_rcvd,
-                          &r.band,     &r.freq, &r.comment,  &r.name,    &r.tx_pwr};
-  // A NULL cell holds no bytes, so it reads as the empty text; a blob reads as its bytes.
-  for (std::size_t c = 0; c < SEARCHED; ++c) *texts[c] = std::string(cell(row, c));
-  if (kind(row, SEARCHED) != Kind::Null) r.country = std::string(cell(row, SEARCHED));
+  // A blob reads as its bytes.
+  for (std::size_t c = 0; c < CELLS; ++c) {
+    set_record_cell(r, TEXT_COLUMNS[c], kind(row, c) == Kind::Null ? std::nullopt : std::optional(cell(row, c)));
+  }
   return r;
 }
 

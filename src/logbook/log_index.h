@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "logbook/like_match.h"
+#include "logbook/log_columns.h"
 #include "logbook/qso_record.h"
 
 namespace SQLite {
@@ -60,8 +61,8 @@ class LogIndex {
 
  private:
   enum class Kind : std::uint8_t { Null = 0, Text = 1, Blob = 2 };  // in SQLite's order
-  static constexpr std::size_t CELLS = 12;  // call .. country, in list order
-  static constexpr std::size_t SEARCHED = 11;  // all but country
+  static constexpr std::size_t CELLS = TEXT_COLUMNS.size();  // call .. country, in table order
+  static_assert(2 * CELLS <= 32, "kinds_ holds two bits per cell");
 
   LogIndex() = default;
   // False when the row holds a number or the text would pass the offsets' range.

@@ -9,6 +9,7 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <fmt/format.h>
 
+#include "logbook/log_columns.h"
 #include "logbook/log_schema.h"
 #include "logbook/log_store.h"
 #include "logbook/log_text.h"
@@ -19,12 +20,6 @@ namespace {
 
 constexpr const char* ORDER_SQL = "SELECT id FROM log";
 
-const std::string ROW_SQL = std::string(LOG_ROW_SELECT) + " WHERE id = ?1";
-
-constexpr const char* SEARCH_CLAUSE =
-    " WHERE call LIKE ?1 OR name LIKE ?1 OR comment LIKE ?1 OR mode LIKE ?1 OR band LIKE ?1 OR "
-    "freq LIKE ?1 OR qso_date LIKE ?1 OR time_on LIKE ?1 OR rst_sent LIKE ?1 OR rst_rcvd LIKE ?1 "
-    "OR tx_pwr LIKE ?1";
 
 // The operator's "%" and "_" stay wildcards: the search is meant to be a LIKE pattern.
 std::string search_pattern(std::string_view search) { return fmt::format("%{}%", search); }
@@ -38,19 +33,14 @@ std::optional<QsoRecord> read_record(const SQLite::Statement& row) {
   }
   QsoRecord record;
   record.id = row.getColumn(0).getInt64();
-  std::string* texts[] = {&record.call,     &record.mode,     &record.qso_date, &record.time_on,
-                          &record.rst_sent, &record.rst_rcvd, &record.band,     &record.freq,
-                          &record.comment,  &record.name,     &record.tx_pwr};
   int index = 1;
-  for (std::string* text : texts) {
-    const SQLite::Column column = row.getColumn(index++);
-    if (!column.isNull()) {
-      *text = column.getString();
+  for (const LogColumnInfo& column : TEXT_COLUMNS) {
+    const SQLite::Column value = row.getColumn(index++);
+    if (value.isNull()) {
+      set_record_cell(record, column, std::nullopt);
+    } else {
+      set_record_cell(record, column, value.getString());
     }
-  }
-  const SQLite::Column country = row.getColumn(index);
-  if (!country.isNull()) {
-    record.country = country.getString();
   }
   return record;
 }
@@ -97,7 +87,7 @@ void LogStore::scan_order(Order& order) {
   // of the rows in memory.
   std::string sql = ORDER_SQL;
   if (!order.search.empty()) {
-    sql += SEARCH_CLAUSE;
+    sql += log_search_clause();
   }
   sql += " ORDER BY " + sort_order_sql(order.column, order.ascending);
   SQLite::Statement query(*db_, sql);
@@ -133,7 +123,7 @@ std::vector<QsoRecord> LogStore::read_rows_by_id(const std::vector<std::int64_t>
                                                  std::size_t first, std::size_t last) {
   std::vector<QsoRecord> records;
   try {
-    SQLite::Statement query(*db_, ROW_SQL);
+    SQLite::Statement query(*db_, log_row_select() + " WHERE id = ?1");
     records.reserve(last - first);
     for (std::size_t i = first; i < last; ++i) {
       query.reset();

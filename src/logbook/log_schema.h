@@ -1,35 +1,28 @@
 #pragma once
-// The table `log` as the program creates it, and the column list every read of whole rows uses.
+// The SQL texts of the table `log`, made once from its column table: the CREATE text and the
+// column lists, the search clause and the export queries. Only column names from that table and
+// fixed words go into them; the operator's text is only ever bound.
 #include <string>
-#include <string_view>
 
 namespace rigpanel::logbook {
 
-// The column definitions laid out as other tools read them back from sqlite_master, byte for byte.
-inline constexpr std::string_view LOG_TABLE_BODY =
-    "(\n"
-    "                        id INTEGER PRIMARY KEY AUTOINCREMENT,\n"
-    "                        call TEXT NOT NULL,\n"
-    "                        mode TEXT,\n"
-    "                        qso_date TEXT,\n"
-    "                        time_on TEXT,\n"
-    "                        rst_sent TEXT,\n"
-    "                        rst_rcvd TEXT,\n"
-    "                        band TEXT,\n"
-    "                        freq TEXT,\n"
-    "                        comment TEXT,\n"
-    "                        name TEXT,\n"
-    "                        tx_pwr TEXT,\n"
-    "                        country TEXT\n"
-    "                    )";
-
-inline std::string log_create_sql() { return "CREATE TABLE IF NOT EXISTS log " + std::string(LOG_TABLE_BODY); }
+// The CREATE statement, its column definitions laid out as other tools read them back from
+// sqlite_master, byte for byte.
+const std::string& log_create_sql();
 // What SQLite keeps in sqlite_master for a table that log_create_sql made.
-inline std::string log_stored_sql() { return "CREATE TABLE log " + std::string(LOG_TABLE_BODY); }
+const std::string& log_stored_sql();
 
-// The id and the twelve text columns, in the order of QsoRecord.
-inline constexpr std::string_view LOG_ROW_SELECT =
-    "SELECT id, call, mode, qso_date, time_on, rst_sent, rst_rcvd, band, freq, comment, name, tx_pwr, country "
-    "FROM log";
+// "SELECT" of every column, id first, in the order of QsoRecord, and "FROM log".
+const std::string& log_row_select();
+
+// The insertion of the twelve text columns, bound as ?1 .. ?12 in table order.
+const std::string& log_insert_sql();
+
+// " WHERE" and a LIKE ?1 for each searched column.
+const std::string& log_search_clause();
+
+// Every row in id order, with the columns each export reads, in table order.
+const std::string& adif_export_sql();
+const std::string& csv_export_sql();
 
 }  // namespace rigpanel::logbook

@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 
 #include "app/logging.h"
+#include "logbook/log_columns.h"
 #include "logbook/log_schema.h"
 #include "logbook/log_text.h"
 #include "logbook/sqlite_settings.h"
@@ -19,12 +20,6 @@
 namespace rigpanel::logbook {
 
 namespace {
-
-constexpr const char* INSERT_SQL =
-    "INSERT INTO log (call, mode, qso_date, time_on, rst_sent, rst_rcvd, band, freq, comment, "
-    "name, tx_pwr, country)\n"
-    "                                 "
-    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)";
 
 constexpr const char* HISTORY_SQL =
     "SELECT COUNT(*), MAX(qso_date || ' ' || time_on) FROM log WHERE call = ?1";
@@ -142,13 +137,10 @@ std::uint64_t LogStore::data_version() {
 
 bool LogStore::insert_qso(const NewQso& qso) {
   try {
-    SQLite::Statement insert(*db_, INSERT_SQL);
-    const std::string* values[] = {&qso.call,     &qso.mode,     &qso.qso_date, &qso.time_on,
-                                   &qso.rst_sent, &qso.rst_rcvd, &qso.band,     &qso.freq,
-                                   &qso.comment,  &qso.name,     &qso.tx_pwr,   &qso.country};
+    SQLite::Statement insert(*db_, log_insert_sql());
     int index = 1;
-    for (const std::string* value : values) {
-      insert.bind(index++, *value);
+    for (const LogColumnInfo& column : TEXT_COLUMNS) {
+      insert.bind(index++, qso.*column.field);
     }
     insert.exec();
     ++data_version_;

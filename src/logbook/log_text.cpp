@@ -1,11 +1,11 @@
 #include "logbook/log_text.h"
 
-#include <array>
 #include <charconv>
 #include <cmath>
-#include <utility>
 
 #include <fmt/format.h>
+
+#include "logbook/log_columns.h"
 
 namespace rigpanel::logbook {
 
@@ -27,21 +27,6 @@ std::optional<T> parse_unsigned_plus(std::string_view text) {
   }
   return value;
 }
-
-constexpr std::array<std::pair<std::string_view, std::string_view>, 12> SORT_COLUMNS{{
-    {"ID", "id"},
-    {"DATE", "qso_date"},
-    {"TIME", "time_on"},
-    {"CALL", "call"},
-    {"MODE", "mode"},
-    {"BAND", "band"},
-    {"FREQ", "freq"},
-    {"NAME", "name"},
-    {"PWR", "tx_pwr"},
-    {"SNT", "rst_sent"},
-    {"RCV", "rst_rcvd"},
-    {"COMMENT", "comment"},
-}};
 
 // True when byte position pos of text does not fall inside a multi-byte UTF-8 sequence.
 bool on_char_boundary(std::string_view text, std::size_t pos) {
@@ -75,12 +60,12 @@ std::optional<double> parse_finite_double(std::string_view text) {
 }
 
 std::string_view sort_column_sql(std::string_view label) {
-  for (const auto& [title, column] : SORT_COLUMNS) {
-    if (title == label) {
-      return column;
+  for (const LogColumnInfo& column : LOG_COLUMNS) {
+    if (!column.sort_label.empty() && column.sort_label == label) {
+      return column.name;
     }
   }
-  return "qso_date";
+  return DEFAULT_SORT_COLUMN;
 }
 
 std::string format_last_qso(std::optional<std::string_view> newest) {

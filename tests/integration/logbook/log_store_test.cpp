@@ -7,6 +7,7 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <gtest/gtest.h>
 
+#include "logbook/log_schema.h"
 #include "support/cat/log_capture.h"
 #include "support/logbook/log_statements.h"
 #include "support/logbook/logbook_fixtures.h"
@@ -20,23 +21,6 @@ using testing::listed_ids;
 using testing::query_text;
 using testing::sample_qso;
 using testing::TempDir;
-
-constexpr std::string_view STORED_SCHEMA =
-    "CREATE TABLE log (\n"
-    "                        id INTEGER PRIMARY KEY AUTOINCREMENT,\n"
-    "                        call TEXT NOT NULL,\n"
-    "                        mode TEXT,\n"
-    "                        qso_date TEXT,\n"
-    "                        time_on TEXT,\n"
-    "                        rst_sent TEXT,\n"
-    "                        rst_rcvd TEXT,\n"
-    "                        band TEXT,\n"
-    "                        freq TEXT,\n"
-    "                        comment TEXT,\n"
-    "                        name TEXT,\n"
-    "                        tx_pwr TEXT,\n"
-    "                        country TEXT\n"
-    "                    )";
 
 std::vector<std::int64_t> ids(const std::vector<QsoRecord>& records) {
   std::vector<std::int64_t> out;
@@ -69,7 +53,7 @@ class LogStoreTest : public ::testing::Test {
 
 TEST_F(LogStoreTest, CreatesTheTableWithItsLaidOutTextAndKeepsAnExistingOne) {
   ASSERT_TRUE(LogStore::open(db_file()));
-  EXPECT_EQ(query_text(db_file(), "SELECT sql FROM sqlite_master WHERE name = 'log'"), STORED_SCHEMA);
+  EXPECT_EQ(query_text(db_file(), "SELECT sql FROM sqlite_master WHERE name = 'log'"), log_stored_sql());
   EXPECT_EQ(query_text(db_file(), "SELECT count(*) FROM sqlite_master WHERE type = 'table'"),
             "2");  // log and SQLite's own sqlite_sequence
 

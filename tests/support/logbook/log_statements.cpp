@@ -3,20 +3,13 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 
 #include "logbook/log_index.h"
+#include "logbook/log_schema.h"
 
 namespace rigpanel::logbook::testing {
-namespace {
-
-constexpr std::string_view SEARCH_WHERE =
-    " WHERE call LIKE ?1 OR name LIKE ?1 OR comment LIKE ?1 OR mode LIKE ?1 OR band LIKE ?1 OR "
-    "freq LIKE ?1 OR qso_date LIKE ?1 OR time_on LIKE ?1 OR rst_sent LIKE ?1 OR rst_rcvd LIKE ?1 "
-    "OR tx_pwr LIKE ?1";
-
-}  // namespace
 
 std::uint64_t count_statement(const std::filesystem::path& file, const std::string& search) {
   SQLite::Database db(file.string(), SQLite::OPEN_READONLY);
-  SQLite::Statement query(db, "SELECT COUNT(*) FROM log" + std::string(search.empty() ? "" : SEARCH_WHERE));
+  SQLite::Statement query(db, "SELECT COUNT(*) FROM log" + (search.empty() ? std::string() : log_search_clause()));
   if (!search.empty()) {
     query.bind(1, "%" + search + "%");
   }
@@ -25,10 +18,8 @@ std::uint64_t count_statement(const std::filesystem::path& file, const std::stri
 
 std::vector<std::int64_t> listed_ids(const std::filesystem::path& file, const std::string& search,
                                      std::string_view column, bool ascending, std::optional<Limit> limit) {
-  std::string sql =
-      "SELECT id, call, mode, qso_date, time_on, rst_sent, rst_rcvd, band, freq, comment, name, "
-      "tx_pwr, country FROM log";
-  sql += search.empty() ? "" : SEARCH_WHERE;
+  std::string sql = log_row_select();
+  sql += search.empty() ? std::string() : log_search_clause();
   sql += " ORDER BY " + sort_order_sql(column, ascending);
   if (limit) {
     sql += search.empty() ? " LIMIT ?1 OFFSET ?2" : " LIMIT ?2 OFFSET ?3";

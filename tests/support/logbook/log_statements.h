@@ -1,6 +1,7 @@
 #pragma once
-// The log table's count and list as the plain statements give them, read from the file with a
-// connection of their own: what the store's answers are checked against.
+// The log table's count and list as the plain statements give them (their texts pinned in
+// log_schema_test), read from the file with a connection of their own: what the store's answers
+// are checked against.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
