@@ -1,7 +1,7 @@
 // The LOG tab's frame cost with 100,000 contacts in a real "log.db": an unchanged frame (no count
 // and no page read), a page flip, a search edit and a sort change, and for comparison the store
-// calls that a frame without the tab's cache would make. queries_per_frame counts the tab's
-// count and page reads.
+// call that a frame without the tab's cache would make. queries_per_frame counts the views the tab
+// asks of the store.
 #include <benchmark/benchmark.h>
 
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -90,25 +90,24 @@ void BM_PageFlip(benchmark::State& state) {
 }
 BENCHMARK(BM_PageFlip)->Args({0, 0})->Args({2500, 0})->Args({4998, 0})->Args({0, 1})->Unit(benchmark::kMillisecond);
 
-// A search edit: count and page are read again for the new text.
+// A search edit: the view of the new text.
 void BM_SearchEdit(benchmark::State& state) {
   run_frames(state, [](LogTableState& t, bool odd) { t.search = odd ? "EA1234" : "EA1235"; });
 }
 BENCHMARK(BM_SearchEdit)->Unit(benchmark::kMillisecond);
 
-// A header click on another column: only the page is read again.
+// A header click on another column: the view in the new order.
 void BM_SortChange(benchmark::State& state) {
   run_frames(state, [](LogTableState& t, bool odd) { t.sort_column = odd ? "CALL" : "DATE"; });
 }
 BENCHMARK(BM_SortChange)->Unit(benchmark::kMillisecond);
 
-// What calling the store on every frame would cost instead (it keeps its own order of ids, so this
-// is the row reading and the statements, not a scan): the count and the first page, unfiltered.
+// What asking the store on every frame would cost instead (it keeps its own order of ids, so this
+// is the row reading, not a scan): the view of the first page, unfiltered.
 void BM_StoreCallsEveryFrame(benchmark::State& state) {
   auto store = rigpanel::logbook::LogStore::open(logbook().dir / "log.db");
   for (auto _ : state) {
-    benchmark::DoNotOptimize(store->count_qsos(""));
-    benchmark::DoNotOptimize(store->load_page("", "ID", false, 0));
+    benchmark::DoNotOptimize(store->view("", "ID", false, 0));
   }
 }
 BENCHMARK(BM_StoreCallsEveryFrame)->Unit(benchmark::kMillisecond);

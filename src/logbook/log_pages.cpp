@@ -49,8 +49,6 @@ std::optional<QsoRecord> read_record(const SQLite::Statement& row) {
 
 const LogStore::Order* LogStore::order_for(std::string_view search, std::string_view column,
                                            bool ascending) {
-  last_column_ = column;
-  last_ascending_ = ascending;
   const std::uint64_t version = data_version();
   if (order_ && order_->search == search && order_->column == column &&
       order_->ascending == ascending && order_->version == version) {
@@ -143,9 +141,8 @@ std::vector<QsoRecord> LogStore::read_rows_by_id(const std::vector<std::int64_t>
 }
 
 std::uint64_t LogStore::count_qsos(std::string_view search) {
-  // The count does not depend on the order, so the last sort is kept: the page that usually
-  // follows then needs no second scan.
-  const Order* order = order_for(search, last_column_, last_ascending_);
+  // Any order gives the count; that of id needs no sort.
+  const Order* order = order_for(search, LOG_COLUMNS.front().name, true);
   return order ? order->size() : 0;
 }
 

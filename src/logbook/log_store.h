@@ -23,7 +23,7 @@ inline constexpr std::string_view LOG_DB_NAME = "log.db";
 inline constexpr std::string_view ADIF_EXPORT_NAME = "log_export.adi";
 inline constexpr std::string_view CSV_EXPORT_NAME = "log_export.csv";
 
-// What the log table shows for one search, sort and page.
+// What the log table shows for one search, sort and page: the one question the LOG tab asks.
 struct LogView {
   std::uint64_t total = 0;  // rows matching the search
   std::uint64_t page = 0;   // the page asked for, clamped to the last one
@@ -44,7 +44,8 @@ class LogStore {
   // Earlier contacts with exactly this call (case-sensitive); empty texts on no match or failure.
   QsoHistory lookup_history(std::string_view key);
 
-  // Rows matching the search text (every searched column, LIKE "%search%"); 0 on failure.
+  // Rows matching the search text (every searched column, LIKE "%search%"); 0 on failure. The
+  // same for every sort, so none is asked.
   std::uint64_t count_qsos(std::string_view search);
 
   // At most LOG_PAGE_SIZE rows from offset on, sorted by the column of sort_label; a NULL text reads
@@ -53,7 +54,8 @@ class LogStore {
   std::vector<QsoRecord> load_page(std::string_view search, std::string_view sort_label,
                                    bool ascending, std::uint64_t offset);
 
-  // count_qsos, the page clamp and load_page in one: what the log table needs per frame.
+  // count_qsos, the page clamp and load_page in one: what the LOG tab asks whenever its search,
+  // sort, direction, page or the data version change.
   LogView view(std::string_view search, std::string_view sort_label, bool ascending,
                std::uint64_t page);
 
@@ -104,8 +106,6 @@ class LogStore {
   std::optional<Order> order_;
   std::optional<LogIndex> index_;
   bool index_loaded_ = false;  // index_ is what the file holds (absent: use the statements)
-  std::string_view last_column_ = "id";  // always one of sort_column_sql's names
-  bool last_ascending_ = false;
 };
 
 }  // namespace rigpanel::logbook

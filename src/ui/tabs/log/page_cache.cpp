@@ -1,4 +1,4 @@
-// The list's pure parts: the cached count and page, the columns and the cell texts.
+// The list's pure parts: the view held, the columns and the cell texts.
 #include "ui/tabs/log/table.h"
 #include "ui/tabs/log/text.h"
 
@@ -6,27 +6,16 @@ namespace rigpanel::ui::tabs::log {
 
 std::uint64_t last_page(std::uint64_t total) { return total == 0 ? 0 : (total - 1) / logbook::LOG_PAGE_SIZE; }
 
-std::uint64_t cached_count(LogTableState& table, logbook::LogStore& store, const std::string& search,
-                           std::uint64_t data_version) {
-  CountKey key{search, data_version};
-  if (table.count_key != key) {
-    table.total = store.count_qsos(search);
-    table.count_key = std::move(key);
+const logbook::LogView& cached_view(LogTableState& table, logbook::LogStore& store, std::uint64_t data_version) {
+  ViewKey key{table.search, table.sort_column, table.sort_ascending, table.page, data_version};
+  if (table.view_key != key) {
+    table.view = store.view(table.search, table.sort_column, table.sort_ascending, table.page);
+    // The tab takes the clamped page, so the next frame asks for that one: no change.
+    key.page = table.view.page;
+    table.view_key = std::move(key);
     ++table.queries;
   }
-  return table.total;
-}
-
-const std::vector<logbook::QsoRecord>& cached_page(LogTableState& table, logbook::LogStore& store,
-                                                   const std::string& search, std::uint64_t offset,
-                                                   std::uint64_t data_version) {
-  PageKey key{search, table.sort_column, table.sort_ascending, offset, data_version};
-  if (table.page_key != key) {
-    table.records = store.load_page(search, table.sort_column, table.sort_ascending, offset);
-    table.page_key = std::move(key);
-    ++table.queries;
-  }
-  return table.records;
+  return table.view;
 }
 
 std::array<LogColumn, LOG_COLUMN_COUNT> log_columns(float tab_width) {

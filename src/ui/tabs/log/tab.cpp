@@ -67,19 +67,18 @@ void LogTab::render(const Fonts& fonts, std::uint32_t freq_hz, const std::string
   const std::vector<logbook::QsoRecord> no_records;
   const std::vector<logbook::QsoRecord>* records = &no_records;
   if (db != nullptr) {
-    // Count, offset and list all use the search and page as they stood before the pager row.
+    // The view is of the search, sort and page as they stood before the pager row and the table;
+    // what they change is shown from the next frame on. The data version is read once: SAVE has
+    // already run, and nothing below writes the log.
     const std::string search_before = table.search;
-    // Read once: SAVE has already run, and nothing below writes the log.
-    const std::uint64_t version = db->data_version();
-    const std::uint64_t total = cached_count(table, *db, search_before, version);
-    const std::uint64_t last = last_page(total);
-    if (table.page > last) table.page = last;
-    const std::uint64_t offset = table.page * logbook::LOG_PAGE_SIZE;
+    const logbook::LogView& view = cached_view(table, *db, db->data_version());
+    table.page = view.page;
 
-    const ExportRequests exports = draw_log_pager(total, last, table.page, table.search, form_fonts.form, width);
+    const ExportRequests exports =
+        draw_log_pager(view.total, last_page(view.total), table.page, table.search, form_fonts.form, width);
     if (table.search != search_before) table.page = 0;
     add_space(LOG_SPACE_BELOW_PAGER);
-    records = &cached_page(table, *db, search_before, offset, version);
+    records = &view.records;
 
     if (exports.adif) {
       if (std::optional<std::string> outcome = db->export_adif(now_utc(), export_dir / logbook::ADIF_EXPORT_NAME)) {

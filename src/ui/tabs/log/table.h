@@ -1,11 +1,11 @@
 #pragma once
-// The LOG tab's list of contacts: page, search and sort, the cached count and page with the inputs
-// they were read for, the pager row and the sortable table.
+// The LOG tab's list of contacts: page, search and sort, the store's view of them with the inputs
+// it was asked for, the pager row and the sortable table.
 //
-// A frame reads the log only when its inputs differ from those of the cached result: the count is
-// keyed by the search text and the store's data version, the page additionally by the sort
-// column, the direction and the page index. An unchanged frame reads no row and counts none; it
-// only asks the store for its data version, which also moves when another program writes the file.
+// A frame asks the store for its view (count, clamped page and rows) only when the search, the
+// sort column, the direction, the page or the store's data version differ from those of the view
+// held. An unchanged frame reads no row and counts none; it only asks the store for its data
+// version, which also moves when another program writes the file.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -21,19 +21,13 @@ struct ImFont;
 
 namespace rigpanel::ui::tabs::log {
 
-struct CountKey {
-  std::string search;
-  std::uint64_t data_version = 0;
-  bool operator==(const CountKey&) const = default;
-};
-
-struct PageKey {
+struct ViewKey {
   std::string search;
   std::string sort_column;
   bool ascending = false;
-  std::uint64_t offset = 0;
+  std::uint64_t page = 0;  // the page the view shows, after the store's clamp
   std::uint64_t data_version = 0;
-  bool operator==(const PageKey&) const = default;
+  bool operator==(const ViewKey&) const = default;
 };
 
 struct LogTableState {
@@ -42,24 +36,17 @@ struct LogTableState {
   std::uint64_t page = 0;          // from 0
   bool sort_ascending = false;
 
-  std::optional<CountKey> count_key;
-  std::uint64_t total = 0;
-  std::optional<PageKey> page_key;
-  std::vector<logbook::QsoRecord> records;
-  std::uint64_t queries = 0;  // count and page queries run so far
+  std::optional<ViewKey> view_key;
+  logbook::LogView view;
+  std::uint64_t queries = 0;  // views asked of the store so far
 };
 
 // The last page index for total matching rows (0 when there are none).
 [[nodiscard]] std::uint64_t last_page(std::uint64_t total);
 
-// The rows matching `search`, from the cache when it was read for the same search and data
-// version (the store's data_version(), read once per frame).
-std::uint64_t cached_count(LogTableState& table, logbook::LogStore& store, const std::string& search,
-                           std::uint64_t data_version);
-// The page at `offset`, from the cache when it was read for the same inputs and data version.
-const std::vector<logbook::QsoRecord>& cached_page(LogTableState& table, logbook::LogStore& store,
-                                                   const std::string& search, std::uint64_t offset,
-                                                   std::uint64_t data_version);
+// The view of the table's search, sort and page, asked of the store only when one of them or the
+// data version (the store's data_version(), read once per frame) differs from the view held.
+const logbook::LogView& cached_view(LogTableState& table, logbook::LogStore& store, std::uint64_t data_version);
 
 // ---- The pager row -------------------------------------------------------------------------------
 

@@ -122,9 +122,9 @@ TEST_F(LogTabTest, SaveStoresTheContactAndShowsItInTheSameFrame) {
   h.frame(body);
   h.release();
   h.frame(body);  // the click lands here, and the table of this frame has the contact
-  EXPECT_EQ(tab.table.total, 1u);
-  ASSERT_EQ(tab.table.records.size(), 1u);
-  EXPECT_EQ(tab.table.records[0].call, "N0CALL");
+  EXPECT_EQ(tab.table.view.total, 1u);
+  ASSERT_EQ(tab.table.view.records.size(), 1u);
+  EXPECT_EQ(tab.table.view.records[0].call, "N0CALL");
   EXPECT_EQ(query_text(db(), "SELECT call || '|' || mode || '|' || qso_date || '|' || time_on || '|' || band || '|' || "
                              "freq || '|' || rst_sent || '|' || comment || '|' || tx_pwr FROM log"),
             "N0CALL|SSB|20240115|143210|20m|14074000|59|first|");
@@ -174,13 +174,13 @@ TEST_F(LogTabTest, FailedSaveKeepsTheFormAndLosesNothingStored) {
   click("SAVE");
   EXPECT_EQ(tab.form.form_message, "");
   EXPECT_EQ(query_text(db(), "SELECT group_concat(call) FROM log"), "N0CALL,DL1ABC");
-  EXPECT_EQ(tab.table.total, 2u);
+  EXPECT_EQ(tab.table.view.total, 2u);
 }
 
 TEST_F(LogTabTest, PagerStopsAtBothEnds) {
   add_contacts(45);
   h.frame(body);
-  EXPECT_EQ(tab.table.total, 45u);
+  EXPECT_EQ(tab.table.view.total, 45u);
   click("log_prev");
   EXPECT_EQ(tab.table.page, 0u);
   click("log_next");
@@ -189,7 +189,7 @@ TEST_F(LogTabTest, PagerStopsAtBothEnds) {
   click("log_next");
   EXPECT_EQ(tab.table.page, 2u);
   h.frame(body);
-  EXPECT_EQ(tab.table.records.size(), 5u);  // the last page holds the rest
+  EXPECT_EQ(tab.table.view.records.size(), 5u);  // the last page holds the rest
   click("log_first");
   EXPECT_EQ(tab.table.page, 0u);
   click("log_last");
@@ -214,20 +214,20 @@ TEST_F(LogTabTest, SearchResetsThePageAndNarrowsTheList) {
   EXPECT_EQ(tab.table.page, 2u);
   type_into("search", "zz9");
   EXPECT_EQ(tab.table.page, 0u);
-  EXPECT_EQ(tab.table.total, 1u);
-  ASSERT_EQ(tab.table.records.size(), 1u);
-  EXPECT_EQ(tab.table.records[0].call, "ZZ9ZZ");
+  EXPECT_EQ(tab.table.view.total, 1u);
+  ASSERT_EQ(tab.table.view.records.size(), 1u);
+  EXPECT_EQ(tab.table.view.records[0].call, "ZZ9ZZ");
 }
 
 TEST_F(LogTabTest, HeaderClicksChooseAndFlipTheSort) {
   add_contacts(3);
   h.frame(body);
-  EXPECT_EQ(tab.table.records.front().call, "K102");  // newest id first at start
+  EXPECT_EQ(tab.table.view.records.front().call, "K102");  // newest id first at start
   click("log_title_CALL");
   EXPECT_EQ(tab.table.sort_column, "CALL");
   EXPECT_TRUE(tab.table.sort_ascending);
   h.frame(body);
-  EXPECT_EQ(tab.table.records.front().call, "K100");
+  EXPECT_EQ(tab.table.view.records.front().call, "K100");
   click("log_title_CALL");
   EXPECT_FALSE(tab.table.sort_ascending);
   click("log_title_ ");
@@ -252,15 +252,21 @@ TEST_F(LogTabTest, UnchangedFramesRunNoQuery) {
   h.frames(5, body);
   EXPECT_EQ(tab.table.queries, settled);
 
-  click("log_next");  // the page alone is read again
+  click("log_next");  // one question for the new page
   h.frame(body);
   EXPECT_EQ(tab.table.queries, settled + 1);
 
-  tab.form.call = "N0CALL";  // a save changes the data: count and page
+  tab.form.call = "N0CALL";  // a save changes the data: one question for count and page
   click("SAVE");
   h.frames(3, body);
+  EXPECT_EQ(tab.table.queries, settled + 2);
+  EXPECT_EQ(tab.table.view.total, 46u);
+
+  tab.table.page = 99;  // clamped to the last page by that one question, not asked again after it
+  h.frames(3, body);
+  EXPECT_EQ(tab.table.page, 2u);
   EXPECT_EQ(tab.table.queries, settled + 3);
-  EXPECT_EQ(tab.table.total, 46u);
+  EXPECT_EQ(tab.table.view.records.size(), 6u);
 }
 
 TEST_F(LogTabTest, ContactsWrittenByAnotherProgramShowUp) {
@@ -269,9 +275,9 @@ TEST_F(LogTabTest, ContactsWrittenByAnotherProgramShowUp) {
   exec_sql(db(), "INSERT INTO log (call, mode, qso_date, time_on, rst_sent, rst_rcvd, band, freq, comment, name, "
                  "tx_pwr, country) VALUES ('EA1ZZ', 'CW', '20240116', '0900', '', '', '', '', '', '', '', NULL)");
   h.frame(body);
-  EXPECT_EQ(tab.table.total, 3u);
-  ASSERT_FALSE(tab.table.records.empty());
-  EXPECT_EQ(tab.table.records.front().call, "EA1ZZ");
+  EXPECT_EQ(tab.table.view.total, 3u);
+  ASSERT_FALSE(tab.table.view.records.empty());
+  EXPECT_EQ(tab.table.view.records.front().call, "EA1ZZ");
 }
 
 TEST_F(LogTabTest, ExportOutcomeStaysUntilOk) {
