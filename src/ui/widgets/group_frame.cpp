@@ -11,9 +11,11 @@ GroupFrame::GroupFrame(GroupBottom bottom) : bottom_(bottom), origin_(ImGui::Get
   saved_ = right_edges();
   const float inner_right = origin_.x + GROUP_MARGIN_X + inner_width();
   set_right_edges({inner_right, inner_right});
+  // The draw list's own splitter keeps its channels' memory from frame to frame; a splitter of the
+  // frame's own would allocate and free them for every group of every frame.
   ImDrawList* list = ImGui::GetWindowDrawList();
-  splitter_.Split(list, 2);
-  splitter_.SetCurrentChannel(list, 1);
+  list->ChannelsSplit(2);
+  list->ChannelsSetCurrent(1);
   ImGui::SetCursorScreenPos(ImVec2(origin_.x + GROUP_MARGIN_X, origin_.y + GROUP_MARGIN_Y));
   ImGui::BeginGroup();
 }
@@ -25,9 +27,9 @@ GroupFrame::~GroupFrame() {
   const float bottom = end + GROUP_MARGIN_Y;
   set_right_edges(saved_);
   ImDrawList* list = ImGui::GetWindowDrawList();
-  splitter_.SetCurrentChannel(list, 0);
+  list->ChannelsSetCurrent(0);
   Painter(list).rect_filled(origin_, ImVec2(origin_.x + width_, bottom), GROUP_FILL, GROUP_CORNER_RADIUS);
-  splitter_.Merge(list);
+  list->ChannelsMerge();
   ImGui::SetCursorScreenPos(origin_);
   ImGui::Dummy(ImVec2(width_, std::max(1.0f, bottom - origin_.y)));
 }

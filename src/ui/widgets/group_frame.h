@@ -20,7 +20,7 @@ enum class GroupBottom : std::uint8_t {
 // reserves its rectangle when it ends. ImGui 1.86 has no right margin for a group, so the frame
 // narrows the window's layout rectangle while it is open (as a table cell does): widgets that fill
 // "the available width" stop at the inner right edge. The fill goes on a channel behind the
-// contents, as its height is known only at the end.
+// contents, as its height is known only at the end; frames do not nest.
 class GroupFrame {
  public:
   explicit GroupFrame(GroupBottom bottom);
@@ -36,7 +36,6 @@ class GroupFrame {
   ImVec2 origin_;
   float width_ = 1.0f;
   RightEdges saved_;
-  ImDrawListSplitter splitter_;
 };
 
 }  // namespace rigpanel::ui
