@@ -98,8 +98,11 @@ constexpr const LogColumnInfo* log_column(std::string_view name) {
   return nullptr;
 }
 
-// Whether the ADIF export reads the column.
-constexpr bool in_adif(const LogColumnInfo& column) { return column.export_rule != ExportRule::CsvOnly; }
+// Whether the ADIF (`adif`) or the CSV export reads the column; the export's query and its row
+// reader both ask this, so they agree on the columns and their order.
+constexpr bool exported(const LogColumnInfo& column, bool adif) {
+  return !adif || column.export_rule != ExportRule::CsvOnly;
+}
 
 // Sets a listed row's cell; nullopt stands for NULL.
 inline void set_record_cell(QsoRecord& record, const LogColumnInfo& column, std::optional<std::string_view> value) {

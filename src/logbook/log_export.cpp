@@ -21,7 +21,7 @@ namespace {
 bool read_export_row(const SQLite::Statement& query, bool adif, ExportRow& row) {
   int index = 0;
   for (const LogColumnInfo& info : TEXT_COLUMNS) {
-    if (adif && !in_adif(info)) {
+    if (!exported(info, adif)) {
       continue;
     }
     const SQLite::Column column = query.getColumn(index++);

@@ -54,7 +54,7 @@ std::string make_search_clause() {
 std::string make_export_sql(bool adif) {
   std::vector<LogColumnInfo> read;
   std::copy_if(TEXT_COLUMNS.begin(), TEXT_COLUMNS.end(), std::back_inserter(read),
-               [adif](const LogColumnInfo& c) { return !adif || in_adif(c); });
+               [adif](const LogColumnInfo& c) { return exported(c, adif); });
   return "SELECT " + names_of(read) + " FROM log ORDER BY id";
 }
 
